@@ -1,0 +1,34 @@
+#include "platform/clock.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace pexor {
+
+std::string DateText(const LocalDateTime& when) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", when.month, when.day, when.year);
+  return text;
+}
+
+LocalDateTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  LocalDateTime when;
+  when.year = local.tm_year + 1900;
+  when.month = local.tm_mon + 1;
+  when.day = local.tm_mday;
+  when.hour = local.tm_hour;
+  when.minute = local.tm_min;
+  when.second = local.tm_sec;
+  return when;
+}
+
+std::int64_t MonotonicMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace pexor

@@ -1,0 +1,31 @@
+// The system clock: local date and time of day, and a monotonic clock for pacing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace pexor {
+
+struct LocalDateTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// The local date as "MM-DD-YYYY", the form every date routine expects.
+std::string DateText(const LocalDateTime& when);
+
+// Reads the system clock (local time, no zone arithmetic of our own).
+LocalDateTime LocalNow();
+
+// Milliseconds on a clock that never jumps.
+std::int64_t MonotonicMillis();
+
+// What a run uses to read the clock; tests substitute a fixed one.
+using Clock = std::function<LocalDateTime()>;
+
+}  // namespace pexor

@@ -14,9 +14,9 @@ inline constexpr std::size_t kAreaTitleWidth = 32;
 
 // The two text fields the program uses; the host's other bytes travel unchanged.
 struct AreaRecord {
-  std::string AreaFileName;                      // bytes 0-7
+  std::string AreaFileName;                       // bytes 0-7
   std::array<char, 32> host_data_before_title{};  // bytes 8-39
-  std::string AreaTitle;                         // bytes 40-71
+  std::string AreaTitle;                          // bytes 40-71
   std::array<char, 59> host_data_after_title{};   // bytes 72-130
 };
 

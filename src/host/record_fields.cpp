@@ -40,10 +40,12 @@ void PutInt16(std::span<char> record, std::size_t offset, std::int16_t value) {
 void PutInt32(std::span<char> record, std::size_t offset, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   std::span<char> field = Field(record, offset, 4);
-  for (std::size_t i = 0; i < 4; ++i) field[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < 4; ++i)
+    field[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-void PutText(std::span<char> record, std::size_t offset, std::size_t width, std::string_view value) {
+void PutText(std::span<char> record, std::size_t offset, std::size_t width,
+             std::string_view value) {
   std::span<char> field = Field(record, offset, width);
   const std::size_t kept = std::min(value.size(), width);
   std::copy_n(value.data(), kept, field.begin());

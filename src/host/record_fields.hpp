@@ -36,7 +36,8 @@ std::string GetText(std::string_view record, std::size_t offset, std::size_t wid
 template <std::size_t N>
 std::array<char, N> GetBytes(std::string_view record, std::size_t offset) {
   std::array<char, N> bytes{};
-  for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<char>(RecordByte(record, offset + i));
+  for (std::size_t i = 0; i < N; ++i)
+    bytes[i] = static_cast<char>(RecordByte(record, offset + i));
   return bytes;
 }
 

@@ -9,7 +9,8 @@ namespace pexor {
 namespace {
 
 std::size_t SlotOffset(int slot) {
-  if (slot < 1 || slot > kSlotCount) throw std::out_of_range("no such system path slot");
+  if (slot < 1 || slot > kSlotCount)
+    throw std::out_of_range("no such system path slot");
   return static_cast<std::size_t>(slot - 1) * kSlotWidth;
 }
 

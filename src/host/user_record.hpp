@@ -13,7 +13,7 @@ inline constexpr std::size_t kUserNameWidth = 40;
 
 struct UserRecord {
   std::array<char, 40> host_data_before_name{};  // bytes 0-39
-  std::string UserName;                         // bytes 40-79
+  std::string UserName;                          // bytes 40-79
   std::array<char, 968> host_data_after_name{};  // bytes 80-1047
 };
 

@@ -12,11 +12,14 @@ namespace {
 std::string RandomBytes(std::size_t size, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(rng() & 0xFF);
+  for (char& c : bytes)
+    c = static_cast<char>(rng() & 0xFF);
   return bytes;
 }
 
-std::string View(const MessageHeaderBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string View(const MessageHeaderBytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 std::int32_t Int32At(const std::string& bytes, std::size_t offset) {
   std::uint32_t v = 0;
@@ -89,9 +92,10 @@ TEST(MessageHeader, CountDropsAnIncompleteRecord) {
   const struct {
     std::int64_t length;
     std::int64_t count;
-  } cases[] = {{0, 0}, {581, 0}, {582, 1}, {1000, 1}, {1164, 2}, {-1, 0},
-               {582LL * 3'000'000, 3'000'000}};
-  for (const auto& c : cases) EXPECT_EQ(MessageHeaderCount(c.length), c.count) << c.length;
+  } cases[] = {
+      {0, 0}, {581, 0}, {582, 1}, {1000, 1}, {1164, 2}, {-1, 0}, {582LL * 3'000'000, 3'000'000}};
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageHeaderCount(c.length), c.count) << c.length;
 }
 
 LocalDateTime At(int year, int month, int day, int hour, int minute, int second) {

@@ -78,13 +78,13 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
       vars.emplace_back(std::string(name), value);
     }
   }
-  for (const auto& [name, value] : set) {
-    auto same =
-        std::find_if(vars.begin(), vars.end(), [&](const auto& v) { return v.first == name; });
+  for (const auto& variable : set) {
+    auto same = std::find_if(vars.begin(), vars.end(),
+                             [&](const auto& v) { return v.first == variable.first; });
     if (same != vars.end()) {
-      same->second = value;
+      same->second = variable.second;
     } else {
-      vars.emplace_back(name, value);
+      vars.push_back(variable);
     }
   }
   std::vector<std::string> environment;

@@ -83,7 +83,6 @@ class Host {
   TempTree tree_;
   fs::path drive_;
   std::string hostgen_output_;
-  int runs_ = 0;
 };
 
 // The generator on its own; the arguments are passed as they stand.

@@ -123,7 +123,10 @@ std::vector<std::int64_t> MessageCounts(const HostgenOptions& options) {
 HostSummary WriteHost(const HostgenOptions& options) {
   const HostLayout layout(options.out, options.slots);
   std::error_code error;
-  if (std::filesystem::exists(layout.main_dir(), error) || error) {
+  const bool exists = std::filesystem::exists(layout.main_dir(), error);
+  if (error)
+    throw WriteError("cannot examine " + layout.main_dir().string() + ": " + error.message());
+  if (exists) {
     throw UsageError(layout.main_dir().string() +
                      " already exists; choose a new or empty directory for --out");
   }

@@ -30,7 +30,8 @@ Options (a value may follow as the next argument or after "="):
   --areas N               number of message areas, 0 to 9999 (default 24)
   --messages N|MIN-MAX    messages per area (default 10-200)
   --total-size BYTES      spread this many bytes of message bases evenly over the areas,
-                          in place of --messages; K, M and G suffixes count in 1024s
+                          in place of --messages (areas given --ages keep their own);
+                          K, M and G suffixes count in 1024s
   --max-age DAYS          ordinary ages run from 0 to DAYS (default 120)
   --future-share F        share of messages posted 1 to 30 days after today (default 0.02)
   --old-share F           share posted more than 1500 days (and more than DAYS) ago

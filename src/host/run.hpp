@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.hpp"
 #include "host/program_identity.hpp"
 #include "platform/clock.hpp"
 
@@ -15,6 +16,7 @@ struct Run {
   Clock clock = LocalNow;
   std::int16_t network_id = 0;
   bool echo_tag_mode = false;
+  Console console;
 };
 
 }  // namespace pexor

@@ -21,8 +21,11 @@ AreaRecord ReadAreaRecord(Run& run, std::int64_t record_number) {
 }
 
 std::string AreaBaseName(const AreaRecord& area) {
-  const std::size_t end = area.AreaFileName.find_last_not_of(' ');
-  return area.AreaFileName.substr(0, end == std::string::npos ? 0 : end + 1);
+  // A NUL ends the name, so a zero-filled record names the same files as a blank one.
+  std::string name = area.AreaFileName.substr(0, area.AreaFileName.find('\0'));
+  const std::size_t end = name.find_last_not_of(' ');
+  name.resize(end == std::string::npos ? 0 : end + 1);
+  return name;
 }
 
 std::string AreaNetworkFile(const Run& run, const AreaRecord& area) {

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channels.hpp"
 #include "host/program_identity.hpp"
 #include "platform/clock.hpp"
+#include "platform/dos_names.hpp"
 
 namespace pexor {
 
@@ -15,6 +17,9 @@ struct Run {
   Clock clock = LocalNow;
   std::int16_t network_id = 0;
   bool echo_tag_mode = false;
+  // Every file name of the run goes through names; channels owns the open files.
+  DosNames names;
+  Channels channels{names};
 };
 
 }  // namespace pexor

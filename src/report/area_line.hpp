@@ -1,0 +1,17 @@
+// One line of the report, laid out by the output mask: the 32-character title, then
+// "   ######   ######   ######   ######.#   ###.#".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/area_record.hpp"
+#include "report/area_statistics.hpp"
+
+namespace pexor {
+
+// A field too narrow for its number gets the whole number with "%" in front, and the
+// rest of the line moves right.
+std::string AreaLine(std::string_view area_title, const AreaStatistics& statistics);
+
+}  // namespace pexor

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/channels.hpp"
 #include "console/console.hpp"
 #include "host/program_identity.hpp"
 #include "platform/clock.hpp"
+#include "platform/dos_names.hpp"
 
 namespace pexor {
 
@@ -16,6 +18,9 @@ struct Run {
   Clock clock = LocalNow;
   std::int16_t network_id = 0;
   bool echo_tag_mode = false;
+  // Every file name of the run goes through names; channels owns the open files.
+  DosNames names;
+  Channels channels{names};
   Console console;
 };
 

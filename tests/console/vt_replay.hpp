@@ -1,5 +1,5 @@
-// A small VT interpreter for the sequences the terminal renderer sends, so tests can
-// compare what a terminal would show with the screen model.
+// A small VT interpreter for the sequences the terminal renderer sends (and that tmux
+// uses in a captured pane), so tests can compare what a terminal shows with the model.
 #pragma once
 
 #include <array>
@@ -148,6 +148,8 @@ class VtReplay {
         if (code == 0) {
           foreground_ = 39;
           background_ = 49;
+        } else if (code == 39 || code == 49) {
+          (code == 39 ? foreground_ : background_) = code;
         } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
           foreground_ = code;
         } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {

@@ -312,6 +312,9 @@ TEST(DailyReportPosting, AReportThatCouldNotBeDeletedIsNotPosted) {
   const std::string pending = PendingReport(host);
   RunOptions nobody;
   nobody.as_nobody = true;
+  // Any day after the report's will do; faketime under another user hangs the
+  // sanitizer build at start.
+  nobody.clock.reset();
   const RunResult run = host.Run({"1", "NETWORKID=1"}, nobody);
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_NE(run.err.find("unable to post C:\\BBS\\DATA\\PEXOR.REP"), std::string::npos) << run.err;

@@ -3,18 +3,9 @@
 #include <algorithm>
 
 #include "common/text.hpp"
+#include "host/record_fields.hpp"
 
 namespace pexor {
-
-namespace {
-
-std::string Fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
-}  // namespace
 
 std::optional<NetworkLine> ParseNetworkLine(std::string_view line) {
   if (FindNoCase(line, ",") == 0)
@@ -42,7 +33,7 @@ NetworkTable::NetworkTable(std::int16_t highest)
   NetworkEntry& builtin = entries_[1];
   builtin.NetworkName = std::string(kBuiltInNetworkName);
   builtin.NetworkCode = 1;
-  builtin.NameField = Fit(kBuiltInNetworkName, kNameFieldWidth);
+  builtin.NameField = FixedText(kBuiltInNetworkName, kNameFieldWidth);
   outside_.SystemId = std::string(kSystemIdWidth, ' ');
   outside_.NameField = std::string(kNameFieldWidth, ' ');
 }
@@ -53,13 +44,13 @@ void NetworkTable::Fill(const NetworkLine& line) {
   NetworkEntry& entry = entries_[static_cast<std::size_t>(line.number)];
   entry.NetworkName = line.name;
   entry.NetworkCode = line.code;
-  entry.NameField = Fit(line.name, kNameFieldWidth);
+  entry.NameField = FixedText(line.name, kNameFieldWidth);
 }
 
 void NetworkTable::SetSystemId(std::int16_t number, std::string_view text) {
   if (number < 0 || number > highest_)
     return;
-  entries_[static_cast<std::size_t>(number)].SystemId = Fit(text, kSystemIdWidth);
+  entries_[static_cast<std::size_t>(number)].SystemId = FixedText(text, kSystemIdWidth);
 }
 
 const NetworkEntry& NetworkTable::Entry(std::int32_t number) const {

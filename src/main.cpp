@@ -1,24 +1,51 @@
-#include <cstdio>
 #include <exception>
+#include <string>
 
+#include "common/channels.hpp"
 #include "common/text.hpp"
+#include "console/console.hpp"
+#include "console/standard_console.hpp"
 #include "host/run.hpp"
+#include "host/run_marker.hpp"
+#include "platform/dos_names.hpp"
 #include "platform/errors.hpp"
 #include "platform/process.hpp"
+#include "posting/post_daily_report.hpp"
 #include "report/report_driver.hpp"
+
+namespace {
+
+int Fail(pexor::Console& console, const std::string& message, int status) {
+  console.ShowErrorLine(message);
+  console.Finish();
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   pexor::IgnoreWriteSignals();
-  pexor::Run run;
+  pexor::Console console = pexor::OpenStandardConsole();
+  pexor::DosNames names;
+  pexor::Channels channels(names);
+  pexor::Run run(console, names, channels);
   run.command_line = pexor::CommandLine(argc, argv);
   try {
-    pexor::RunReport(run);
-  } catch (const pexor::FatalError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return pexor::kExitFatal;
+    try {
+      pexor::RunReport(run, pexor::PostDailyReport);
+    } catch (const pexor::FatalError& error) {
+      // The message comes first, then the marker is closed where asked.
+      console.ShowErrorLine(error.what());
+      if (error.close_marker()) pexor::RunMarker(run, pexor::kMarkerClose);
+      console.Finish();
+      return pexor::kExitFatal;
+    }
   } catch (const pexor::FileError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return pexor::kExitFileRefused;
+    return Fail(console, error.what(), pexor::kExitFileRefused);
+  } catch (const std::exception& error) {
+    return Fail(console, std::string("*** Error - ") + error.what() + " ***",
+                pexor::kExitFileRefused);
   }
+  console.Finish();
   return pexor::kExitCompleted;
 }

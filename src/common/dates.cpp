@@ -9,7 +9,9 @@ namespace pexor {
 namespace {
 
 // BASIC-style substrings: out-of-range parts give what exists.
-std::string_view Left(std::string_view s, std::size_t n) { return s.substr(0, n); }
+std::string_view Left(std::string_view s, std::size_t n) {
+  return s.substr(0, n);
+}
 std::string_view Right(std::string_view s, std::size_t n) {
   return n >= s.size() ? s : s.substr(s.size() - n);
 }
@@ -17,10 +19,14 @@ std::string_view Mid(std::string_view s, std::size_t start, std::size_t n) {
   return start > s.size() ? std::string_view{} : s.substr(start - 1, n);
 }
 
-std::int32_t PieceValue(std::string_view piece) { return RoundToInt32(LeadingNumber(piece)); }
+std::int32_t PieceValue(std::string_view piece) {
+  return RoundToInt32(LeadingNumber(piece));
+}
 
 // Leap years in 1..n for n >= 0.
-std::int64_t LeapsUpTo(std::int64_t n) { return n / 4 - n / 100 + n / 400; }
+std::int64_t LeapsUpTo(std::int64_t n) {
+  return n / 4 - n / 100 + n / 400;
+}
 
 }  // namespace
 
@@ -55,7 +61,8 @@ std::int32_t DayNumber(std::string_view date_text, std::string_view format) {
   if (months >= 1) {
     const std::int64_t whole = months < 12 ? months : 12;
     count += kBeforeMonth[static_cast<std::size_t>(whole)] + (whole >= 2 ? february - 28 : 0);
-    if (months > 12) count += (months - 12) * february;
+    if (months > 12)
+      count += (months - 12) * february;
   }
   return static_cast<std::int32_t>(count + day);
 }
@@ -63,7 +70,8 @@ std::int32_t DayNumber(std::string_view date_text, std::string_view format) {
 std::string MonthAbbreviation(std::int32_t month) {
   static constexpr std::array<std::string_view, 12> kMonths = {
       "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  if (month < 1 || month > 12) return {};
+  if (month < 1 || month > 12)
+    return {};
   return std::string(kMonths[static_cast<std::size_t>(month - 1)]);
 }
 
@@ -71,7 +79,8 @@ std::string WeekdayAbbreviation(std::string_view date_text, std::string_view for
   static constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed",
                                                             "Thu", "Fri", "Sat"};
   const std::int32_t r = DayNumber(date_text, format) % 7;
-  if (r < 0) return {};
+  if (r < 0)
+    return {};
   return std::string(kDays[static_cast<std::size_t>(r)]);
 }
 

@@ -1,0 +1,96 @@
+// The numbered channels through which a run reaches its open files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_names.hpp"
+#include "platform/file_entries.hpp"
+
+namespace pexor {
+
+inline constexpr std::int16_t kTraceLogChannel = 9;
+// Appends go out in blocks of this size at most; each block is one write(2).
+inline constexpr std::size_t kAppendBlockSize = std::size_t{1} << 20;
+
+enum class ChannelMode { kInput, kOutput, kAppend, kBinary, kRandom, kTraceLog };
+// kAny: read and write, else write, else read, as the system allows.
+enum class ChannelAccess { kRead, kWrite, kAny };
+
+using ChannelWriteObserver = std::function<void(std::int16_t channel, std::size_t bytes)>;
+
+// Owns every open channel of a run. Every failure is a FileError naming the file.
+class Channels {
+ public:
+  explicit Channels(DosNames& names);
+  ~Channels();  // closes what is still open without reporting
+  Channels(const Channels&) = delete;
+  Channels& operator=(const Channels&) = delete;
+
+  DosNames& Names() { return names_; }
+
+  // Opens without a trace line; OpenFile is the traced way in. "INPUT" needs the file,
+  // the other modes create it; "OUTPUT" and the trace log empty it.
+  void Open(std::int16_t channel, std::string_view name, ChannelMode mode, ChannelAccess access,
+            std::int32_t record_length);
+
+  bool IsOpen(std::int16_t channel) const;
+  std::int16_t LowestFree() const;              // lowest number >= 1 not in use
+  void Close(std::int16_t channel);             // checked; a closed channel is left alone
+  void Discard(std::int16_t channel) noexcept;  // closes without reporting, for error paths
+
+  // "INPUT": the next line without its end (CR, CR LF or LF), NUL bytes dropped;
+  // false at the end of the file. Reads in large blocks.
+  bool ReadLine(std::int16_t channel, std::string& line);
+  // "OUTPUT", "APPEND" and the trace log: text and CR LF in one write(2).
+  void WriteLine(std::int16_t channel, std::string_view text);
+
+  std::int64_t Length(std::int16_t channel);
+  // As many bytes as the file holds from offset, up to size.
+  std::size_t ReadAt(std::int16_t channel, std::int64_t offset, char* buffer, std::size_t size);
+  // "RANDOM": record n (from 1) of the channel's record length, zero-filled past the end.
+  void ReadRecord(std::int16_t channel, std::int64_t record_number, char* buffer);
+  // "BINARY" and "RANDOM".
+  void WriteAt(std::int16_t channel, std::int64_t offset, std::string_view bytes);
+  // At the end of the file, even with other nodes appending: one write(2) per block of
+  // kAppendBlockSize.
+  void Append(std::int16_t channel, std::string_view bytes);
+
+  // Undoing a partial append: BytesWritten counts what the system accepted through the
+  // channel; CutBack restores a regular file's length before the append when the file
+  // holds exactly the old length plus what was written since, else leaves it alone.
+  std::int64_t BytesWritten(std::int16_t channel) const;
+  void CutBack(std::int16_t channel, std::int64_t length_before,
+               std::int64_t written_before) noexcept;
+
+  // The run-marker log on channel 9: created or emptied, no trace line of its own.
+  void OpenTraceLog(std::string_view name);
+  void CloseTraceLog();
+  // Removes the log from the directory it was created in, whatever the current
+  // directory is by then; closes it first if it is still open.
+  void RemoveTraceLog();
+
+  // Test hook: sees every write(2) of the channels opened afterwards.
+  void ObserveWrites(ChannelWriteObserver observer) { observer_ = std::move(observer); }
+
+ private:
+  struct Entry;
+  Entry& Get(std::int16_t channel, std::string_view operation);
+  const Entry* Find(std::int16_t channel) const;
+  HostPath OpenEntry(std::int16_t channel, std::string_view name, ChannelMode mode,
+                     ChannelAccess access, std::int32_t record_length);
+
+  DosNames& names_;
+  std::map<std::int16_t, std::unique_ptr<Entry>> open_;
+  ChannelWriteObserver observer_;
+  std::string trace_name_;
+  HostPath trace_where_;
+  DirectoryHandle trace_directory_;
+};
+
+}  // namespace pexor

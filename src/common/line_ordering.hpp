@@ -1,0 +1,24 @@
+// The ordering of the report lines, done in the program where an external sort stood.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/channels.hpp"
+
+namespace pexor {
+
+// The lines of content (split at CR LF; a lone CR or LF stays inside its line), each
+// followed by CR LF, ordered by the bytes from key_column (counted from 1) to the end
+// of the line, a-z as if A-Z and other bytes by unsigned value; a shorter line has an
+// empty key. Stable: equal keys keep their order, descending too.
+std::string OrderLines(std::string_view content, std::int32_t key_column, bool descending);
+
+// Appends the ordered lines of source to destination (created when absent). Writes no
+// trace line. A failure is a FileError; the source stays as it was and the destination
+// is cut back to its old length.
+void AppendOrderedLines(Channels& channels, std::string_view source, std::string_view destination,
+                        std::int32_t key_column, bool descending);
+
+}  // namespace pexor

@@ -1,0 +1,77 @@
+// The console of a run: the screen model and the renderer that shows it. Every console
+// operation goes through here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "console/renderer.hpp"
+#include "console/screen.hpp"
+
+namespace pexor {
+
+class Console {
+ public:
+  // The model alone; nothing is shown.
+  Console();
+  explicit Console(std::unique_ptr<Renderer> renderer);
+
+  const Screen& screen() const { return screen_; }
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);
+  void MoveCursor(int row, int column);
+  int CurrentRow() const { return screen_.CursorRow(); }
+  void SetColours(Colours colours);
+  void SetTextRegion(int top, int bottom);
+  void ClearTextRegion();
+
+  // A fatal or error line: on the screen at the cursor like any line (a plain console
+  // sends it to standard error).
+  void ShowErrorLine(std::string_view text);
+  // Draws whatever is still waiting; called before every exit.
+  void Finish();
+
+  // Runs a composite operation and shows only its end state.
+  template <typename Steps>
+  void Atomically(Steps&& steps) {
+    {
+      const Nesting nesting(depth_);
+      steps();
+    }
+    Present();
+  }
+
+  // Shows what is waiting if it is time to; next to free when nothing is.
+  void Present();
+
+  // What the progress row holds, so a call that would change nothing can skip the work.
+  bool ShowsProgress(int filled) const {
+    return filled == progress_filled_ && screen_.version() == progress_version_;
+  }
+  void NoteProgress(int filled) {
+    progress_filled_ = filled;
+    progress_version_ = screen_.version();
+  }
+
+ private:
+  struct Nesting {
+    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    int& depth_;
+  };
+
+  void Changed();
+
+  Screen screen_;
+  std::unique_ptr<Renderer> renderer_;
+  int depth_ = 0;
+  bool waiting_ = false;
+  int progress_filled_ = -2;
+  std::uint64_t progress_version_ = 0;
+};
+
+}  // namespace pexor

@@ -1,0 +1,15 @@
+// Code page 437 as Unicode: every byte, the control bytes included, becomes the glyph a
+// PC text screen draws for it, so no byte of a host file reaches a terminal as a
+// control character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pexor {
+
+char32_t Cp437Glyph(unsigned char byte);
+void AppendCp437AsUtf8(std::string& out, unsigned char byte);
+std::string Cp437ToUtf8(std::string_view bytes);
+
+}  // namespace pexor

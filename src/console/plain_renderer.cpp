@@ -1,0 +1,55 @@
+#include "console/plain_renderer.hpp"
+
+#include <utility>
+
+#include "console/cp437.hpp"
+
+namespace pexor {
+namespace {
+
+// Blank and NUL both show as an empty cell.
+std::string TextLine(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
+  std::string line = Cp437ToUtf8(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  line += '\n';
+  return line;
+}
+
+}  // namespace
+
+PlainRenderer::PlainRenderer(Sink out, Sink errors)
+    : out_sink_(std::move(out)), error_sink_(std::move(errors)) {}
+
+void PlainRenderer::Text(std::string_view text) {
+  line_ += text;
+}
+
+void PlainRenderer::LineEnd() {
+  out_ += TextLine(line_);
+  line_.clear();
+}
+
+void PlainRenderer::Painted() {
+  line_.clear();
+}
+
+void PlainRenderer::ErrorLine(std::string_view text) {
+  line_.clear();
+  // What came before the error stays before it.
+  Flush();
+  error_sink_(TextLine(text));
+}
+
+bool PlainRenderer::Present(const Screen&, bool) {
+  Flush();
+  return true;
+}
+
+void PlainRenderer::Flush() {
+  if (!out_.empty()) {
+    out_sink_(out_);
+    out_.clear();
+  }
+}
+
+}  // namespace pexor

@@ -1,0 +1,84 @@
+#include "console/screen.hpp"
+
+#include <algorithm>
+
+namespace pexor {
+
+Screen::Screen() = default;
+
+const Cell& Screen::At(int row, int column) const {
+  return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+Cell& Screen::CellAt(int row, int column) {
+  return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+std::string Screen::RowText(int row) const {
+  std::string text;
+  text.reserve(kScreenColumns);
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    text.push_back(static_cast<char>(At(row, column).glyph));
+  }
+  return text;
+}
+
+void Screen::Write(std::string_view text) {
+  ++version_;
+  for (const char byte : text) {
+    if (column_ > kScreenColumns) {
+      column_ = 1;
+      LineFeed();
+    }
+    CellAt(row_, column_) = Cell{static_cast<std::uint8_t>(byte), colours_};
+    ++column_;
+  }
+}
+
+void Screen::LineEnd() {
+  ++version_;
+  column_ = 1;
+  LineFeed();
+}
+
+void Screen::LineFeed() {
+  if (row_ == region_bottom_) {
+    const auto first = cells_.begin() + (region_top_ - 1) * kScreenColumns;
+    const auto last = cells_.begin() + region_bottom_ * kScreenColumns;
+    std::copy(first + kScreenColumns, last, first);
+    std::fill(last - kScreenColumns, last, Cell{' ', colours_});
+  } else if (row_ < kScreenRows) {
+    ++row_;
+  }
+}
+
+void Screen::MoveCursor(int row, int column) {
+  ++version_;
+  row_ = std::clamp(row, 1, kScreenRows);
+  column_ = std::clamp(column, 1, kScreenColumns);
+}
+
+void Screen::SetColours(Colours colours) {
+  ++version_;
+  colours_ = colours;
+}
+
+void Screen::SetTextRegion(int top, int bottom) {
+  ++version_;
+  top = std::clamp(top, 1, kScreenRows);
+  bottom = std::clamp(bottom, 1, kScreenRows);
+  if (top <= bottom) {
+    region_top_ = top;
+    region_bottom_ = bottom;
+  }
+}
+
+void Screen::ClearTextRegion() {
+  ++version_;
+  std::fill(cells_.begin() + (region_top_ - 1) * kScreenColumns,
+            cells_.begin() + region_bottom_ * kScreenColumns, Cell{' ', colours_});
+  row_ = region_top_;
+  column_ = 1;
+}
+
+}  // namespace pexor

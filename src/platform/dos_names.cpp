@@ -1,0 +1,425 @@
+#include "platform/dos_names.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "platform/errors.hpp"
+#include "platform/file_entries.hpp"
+#include "platform/name_matching.hpp"
+
+namespace pexor {
+
+namespace {
+
+constexpr std::string_view kDriveVariablePrefix = "PEXOR_DRIVE_";
+
+std::string DriveVariable(char drive) {
+  return std::string(kDriveVariablePrefix) + drive;
+}
+
+std::string DriveLabel(char drive) {
+  return std::string(1, drive) + ":";
+}
+
+std::string JoinPath(const std::string& directory, const std::string& component) {
+  if (directory.empty())
+    return component;
+  if (directory.back() == '/')
+    return directory + component;
+  return directory + "/" + component;
+}
+
+std::string ParentKey(const std::string& key) {
+  const std::size_t slash = key.find_last_of('/');
+  if (slash == std::string::npos)
+    return JoinPath(key, "..");
+  if (slash == 0)
+    return "/";
+  return key.substr(0, slash);
+}
+
+std::vector<std::string> HostComponents(std::string_view path) {
+  std::vector<std::string> components;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos)
+      end = path.size();
+    if (end > start)
+      components.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
+// An absolute path without "." or ".." components, as a shell keeps $PWD.
+bool IsPlainAbsolute(std::string_view path) {
+  if (path.empty() || path.front() != '/')
+    return false;
+  for (const std::string& component : HostComponents(path)) {
+    if (component == "." || component == "..")
+      return false;
+  }
+  return true;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+bool IsUnder(const std::string& root, const std::string& path) {
+  if (root == "/")
+    return !path.empty() && path.front() == '/';
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string DisplayName(std::string_view name) {
+  return std::string(name.substr(0, name.find('\0')));
+}
+
+}  // namespace
+
+DosNames::DosNames(Environment environment) : environment_(std::move(environment)) {
+  if (!environment_)
+    environment_ = ProcessEnvironment;
+  physical_start_ = WorkingDirectory().value_or("");
+  logical_start_ = physical_start_;
+  if (const auto pwd = environment_("PWD"); pwd && IsPlainAbsolute(*pwd) && SameEntry(*pwd, ".")) {
+    logical_start_ = WithoutTrailingSlashes(*pwd);
+  }
+  cwd_key_ = physical_start_.empty() ? std::string(".") : physical_start_;
+}
+
+void DosNames::InferFromReportDir(std::string_view report_dir) {
+  inferred_.fill(std::nullopt);
+  inferred_current_root_.reset();
+  report_drive_ = 0;
+  current_drive_root_.reset();
+
+  report_dir = WithoutTrailingBlanks(report_dir.substr(0, report_dir.find('\0')));
+  const DosNameSyntax syntax = ParseDosName(report_dir);
+  if (syntax.root == NameRoot::kDrive) {
+    report_drive_ = syntax.drive;
+    if (MappingOf(syntax.drive).set)
+      return;
+  } else if (syntax.root != NameRoot::kCurrentDrive) {
+    return;
+  }
+  if (logical_start_.empty())
+    return;
+
+  const std::vector<std::string> start = HostComponents(logical_start_);
+  const std::size_t tail = syntax.components.size();
+  if (tail > start.size())
+    return;
+  const std::size_t kept = start.size() - tail;
+  for (std::size_t i = 0; i < tail; ++i) {
+    if (!SameNameNoCase(start[kept + i], syntax.components[i]))
+      return;
+  }
+  std::string root = "/";
+  for (std::size_t i = 0; i < kept; ++i)
+    root = JoinPath(root, start[i]);
+
+  if (syntax.root == NameRoot::kDrive) {
+    inferred_[static_cast<std::size_t>(syntax.drive - 'A')] = root;
+  } else {
+    inferred_current_root_ = root;
+  }
+}
+
+const DosNames::Mapping& DosNames::MappingOf(char drive) {
+  std::optional<Mapping>& slot = mappings_[static_cast<std::size_t>(drive - 'A')];
+  if (!slot) {
+    Mapping mapping;
+    const std::string variable = DriveVariable(drive);
+    const std::optional<std::string> value = environment_(variable);
+    if (value && !value->empty()) {
+      mapping.set = true;
+      // Made absolute once, against the start directory, so a later directory change
+      // cannot move the drive.
+      const std::string absolute =
+          value->front() == '/' ? *value : JoinPath(physical_start_, *value);
+      const std::optional<std::string> canonical = CanonicalPath(absolute);
+      if (canonical && ExamineEntry(*canonical).kind == EntryKind::kDirectory) {
+        mapping.root = *canonical;
+      } else {
+        mapping.error = variable + "=" + *value + " does not name an existing directory";
+      }
+    }
+    slot = std::move(mapping);
+  }
+  return *slot;
+}
+
+std::optional<std::string> DosNames::UsableDriveRoot(char drive) {
+  const Mapping& mapping = MappingOf(drive);
+  if (mapping.set) {
+    if (!mapping.error.empty())
+      return std::nullopt;
+    return mapping.root;
+  }
+  return inferred_[static_cast<std::size_t>(drive - 'A')];
+}
+
+bool DosNames::HoldsStartDirectory(const std::string& root) {
+  if (!logical_start_.empty() && IsUnder(root, logical_start_))
+    return true;
+  const std::optional<std::string> canonical = CanonicalPath(root);
+  return canonical && !physical_start_.empty() && IsUnder(*canonical, physical_start_);
+}
+
+const std::optional<std::string>& DosNames::CurrentDriveRoot() {
+  if (!current_drive_root_) {
+    std::optional<std::string> chosen;
+    // The report directory names the start directory, so its drive is the one the
+    // program was started on; otherwise the most specific drive holding it.
+    if (report_drive_ != 0) {
+      std::optional<std::string> root = UsableDriveRoot(report_drive_);
+      if (root && HoldsStartDirectory(*root))
+        chosen = std::move(root);
+    }
+    if (!chosen) {
+      for (char candidate = 'A'; candidate <= 'Z'; ++candidate) {
+        std::optional<std::string> root = UsableDriveRoot(candidate);
+        if (root && HoldsStartDirectory(*root) && (!chosen || root->size() > chosen->size())) {
+          chosen = std::move(root);
+        }
+      }
+    }
+    if (!chosen)
+      chosen = inferred_current_root_;
+    current_drive_root_ = std::move(chosen);
+  }
+  return *current_drive_root_;
+}
+
+std::optional<DosNames::Root> DosNames::RootOf(const DosNameSyntax& syntax, std::string& refusal) {
+  switch (syntax.root) {
+    case NameRoot::kRelative:
+      return Root{"", cwd_key_};
+    case NameRoot::kNative:
+      return Root{"/", "/"};
+    case NameRoot::kDrive: {
+      const Mapping& mapping = MappingOf(syntax.drive);
+      if (mapping.set && !mapping.error.empty()) {
+        refusal = "drive " + DriveLabel(syntax.drive) + " " + mapping.error;
+        return std::nullopt;
+      }
+      if (std::optional<std::string> root = UsableDriveRoot(syntax.drive)) {
+        return Root{*root, *root};
+      }
+      refusal = "drive " + DriveLabel(syntax.drive) +
+                " is neither mapped nor inferable from the report directory; set " +
+                DriveVariable(syntax.drive) + " to its host directory";
+      return std::nullopt;
+    }
+    case NameRoot::kCurrentDrive:
+      if (const std::optional<std::string>& root = CurrentDriveRoot())
+        return Root{*root, *root};
+      refusal = "the name has no drive and no current drive is known; set " +
+                std::string(kDriveVariablePrefix) +
+                "X (X the drive that holds the start directory) to that drive's host directory";
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string DosNames::MatchComponent(const std::string& directory, const std::string& directory_key,
+                                     const std::string& component, NameUse use, bool& listed,
+                                     bool& from_kept_listing) {
+  if (component.front() == '.')
+    return component;  // hidden: only the exact name reaches it
+
+  auto kept = listings_.find(directory_key);
+  if (kept == listings_.end()) {
+    const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+    if (!names)
+      return component;
+    kept = listings_.emplace(directory_key, DirectoryListing(*names)).first;
+    const std::string* found = kept->second.Find(component);
+    listed = found != nullptr;
+    return found ? *found : component;
+  }
+  if (const std::string* found = kept->second.Find(component)) {
+    listed = true;
+    from_kept_listing = true;
+    return *found;
+  }
+  // A miss in a kept listing: another node may have created the name since. A lookup
+  // only reads the directory again when the name as written is there.
+  if (use == NameUse::kLookUp &&
+      ExamineEntry(JoinPath(directory, component)).kind == EntryKind::kMissing) {
+    return component;
+  }
+  const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+  if (!names) {
+    listings_.erase(kept);
+    return component;
+  }
+  kept->second = DirectoryListing(*names);
+  const std::string* found = kept->second.Find(component);
+  listed = found != nullptr;
+  return found ? *found : component;
+}
+
+std::optional<HostPath> DosNames::ResolveName(std::string_view name, NameUse use,
+                                              std::string& refusal) {
+  const DosNameSyntax syntax = ParseDosName(name);
+  const std::optional<Root> root = RootOf(syntax, refusal);
+  if (!root)
+    return std::nullopt;
+
+  HostPath out;
+  std::string path = root->path;
+  std::string key = root->key;
+  for (std::size_t i = 0; i < syntax.components.size(); ++i) {
+    const std::string& component = syntax.components[i];
+    out.directory = path.empty() ? std::string(".") : path;
+    out.directory_key = key;
+    if (component == "..") {
+      path = JoinPath(path, component);
+      key = ParentKey(key);
+      out.leaf.clear();
+      out.leaf_listed = false;
+      continue;
+    }
+    const bool last = i + 1 == syntax.components.size();
+    bool listed = false;
+    const std::string actual =
+        MatchComponent(out.directory, key, component, last ? use : NameUse::kLookUp, listed,
+                       out.from_kept_listing);
+    path = JoinPath(path, actual);
+    key = JoinPath(key, actual);
+    out.leaf = actual;
+    out.leaf_listed = listed;
+  }
+  out.path = path.empty() ? std::string(".") : path;
+  out.key = key;
+  if (out.leaf.empty()) {
+    out.directory = out.path;
+    out.directory_key = out.key;
+  }
+  return out;
+}
+
+HostPath DosNames::Resolve(std::string_view name, std::string_view operation, NameUse use) {
+  std::string refusal;
+  std::optional<HostPath> where = ResolveName(name, use, refusal);
+  if (!where)
+    throw FileError(std::string(operation), DisplayName(name), refusal);
+  return std::move(*where);
+}
+
+std::optional<HostPath> DosNames::TryResolve(std::string_view name, NameUse use) {
+  std::string refusal;
+  return ResolveName(name, use, refusal);
+}
+
+HostPath DosNames::ResolveAfresh(std::string_view name, std::string_view operation, NameUse use) {
+  listings_.clear();
+  return Resolve(name, operation, use);
+}
+
+std::optional<FoundFile> DosNames::SearchDirectory(const HostPath& where,
+                                                   const std::string& pattern) {
+  for (int pass = 0; pass < 2; ++pass) {
+    auto kept = listings_.find(where.directory_key);
+    const bool fresh = kept == listings_.end() || pass > 0;
+    if (fresh) {
+      const std::optional<std::vector<std::string>> names = ReadDirectoryNames(where.directory);
+      if (!names)
+        return std::nullopt;
+      kept = listings_.insert_or_assign(where.directory_key, DirectoryListing(*names)).first;
+    }
+    for (const std::string& entry : kept->second.Names()) {
+      if (!MatchesWildcard(pattern, entry))
+        continue;
+      const std::string path = JoinPath(where.directory, entry);
+      const EntryInfo info = ExamineEntry(path);
+      if (info.kind != EntryKind::kRegular)
+        continue;
+      FoundFile found;
+      found.where.path = path;
+      found.where.key = JoinPath(where.directory_key, entry);
+      found.where.directory = where.directory;
+      found.where.directory_key = where.directory_key;
+      found.where.leaf = entry;
+      found.where.leaf_listed = true;
+      found.length = info.size;
+      return found;
+    }
+    if (fresh)
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<FoundFile> DosNames::FindFirstFile(std::string_view name,
+                                                 std::string_view operation) {
+  HostPath where = Resolve(name, operation, NameUse::kLookUp);
+  const DosNameSyntax syntax = ParseDosName(name);
+  if (!syntax.components.empty() && syntax.components.back() != ".." &&
+      HasWildcard(syntax.components.back())) {
+    const std::string& pattern = syntax.components.back();
+    if (pattern.front() == '.')
+      return std::nullopt;  // hidden files never match a search
+    return SearchDirectory(where, pattern);
+  }
+  EntryInfo info = ExamineEntry(where.path);
+  if (info.absent && where.from_kept_listing) {
+    where = ResolveAfresh(name, operation, NameUse::kLookUp);
+    info = ExamineEntry(where.path);
+  }
+  if (info.kind != EntryKind::kRegular)
+    return std::nullopt;
+  return FoundFile{std::move(where), info.size};
+}
+
+void DosNames::NoteCreated(const HostPath& where) {
+  if (where.leaf.empty() || where.leaf.front() == '.' || where.leaf_listed)
+    return;
+  const auto kept = listings_.find(where.directory_key);
+  if (kept != listings_.end())
+    kept->second.Add(where.leaf);
+}
+
+void DosNames::NoteRemoved(const HostPath& where) {
+  if (where.leaf.empty())
+    return;
+  const auto kept = listings_.find(where.directory_key);
+  if (kept != listings_.end())
+    kept->second.Remove(where.leaf);
+}
+
+std::optional<std::string> DosNames::Remove(const HostPath& where) {
+  std::optional<std::string> failure = RemoveEntry(where.path);
+  if (!failure)
+    NoteRemoved(where);
+  return failure;
+}
+
+bool DosNames::ChangeDirectory(std::string_view directory) {
+  directory = directory.substr(0, directory.find('\0'));
+  if (directory.empty())
+    return false;
+  std::string refusal;
+  const std::optional<HostPath> where = ResolveName(directory, NameUse::kLookUp, refusal);
+  if (!where || ExamineEntry(where->path).kind != EntryKind::kDirectory)
+    return false;
+  if (!ChangeWorkingDirectory(where->path))
+    return false;
+  cwd_key_ = WorkingDirectory().value_or(where->key);
+  return true;
+}
+
+}  // namespace pexor

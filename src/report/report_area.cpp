@@ -1,7 +1,7 @@
 #include "report/report_area.hpp"
 
+#include <algorithm>
 #include <string_view>
-#include <vector>
 
 #include "common/dates.hpp"
 #include "common/open_file.hpp"
@@ -17,17 +17,13 @@ namespace pexor {
 
 namespace {
 
-// Whole records per read: about 1 MiB, so a base costs few system calls and memory
-// stays flat whatever its size.
-constexpr std::int64_t kRecordsPerRead = 1802;
-
 std::int32_t TodayDayNumber(const Run& run) {
   return DayNumber(DateText(run.clock()), kFormatMonthDayYear);
 }
 
 }  // namespace
 
-void ReportArea(Run& run, std::int64_t record_number) {
+void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
   AreaRecord area = ReadAreaRecord(run, record_number);
   if (!SelectAreaForReport(run, area)) return;
 
@@ -39,16 +35,14 @@ void ReportArea(Run& run, std::int64_t record_number) {
   const std::int64_t count = MessageHeaderCount(length);
 
   AreaStatistics statistics;
-  std::vector<char> block(static_cast<std::size_t>(kRecordsPerRead) * kMessageHeaderSize);
-  for (std::int64_t first = 0; first < count; first += kRecordsPerRead) {
-    const std::int64_t records = std::min(kRecordsPerRead, count - first);
+  for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
+    const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
     const std::size_t got =
         run.channels.ReadAt(kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize),
                             block.data(), wanted);
     // A base that shrank while it was read reads as zero bytes past its new end.
-    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
-              block.begin() + static_cast<std::ptrdiff_t>(wanted), '\0');
+    std::fill(block.data() + got, block.data() + wanted, '\0');
     // The date is looked at once per block: a run over midnight counts later
     // messages with the new day.
     const std::int32_t today = TodayDayNumber(run);

@@ -4,12 +4,14 @@
 #include <cstdint>
 
 #include "host/run.hpp"
+#include "report/scan_block.hpp"
 
 namespace pexor {
 
 inline constexpr std::int16_t kMessageBaseChannel = 2;
 inline constexpr std::int16_t kUnsortedLineChannel = 4;
 
-void ReportArea(Run& run, std::int64_t record_number);
+// block is the scan's read buffer, reused for every area.
+void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block);
 
 }  // namespace pexor

@@ -46,9 +46,11 @@ class Console {
   // Shows what is waiting if it is time to; next to free when nothing is.
   void Present();
 
-  // What the progress row holds, so a call that would change nothing can skip the work.
-  bool ShowsProgress(int filled) const {
-    return filled == progress_filled_ && screen_.version() == progress_version_;
+  // What the progress row holds, so a call that would change nothing can skip the work
+  // and a growing bar need only recolour its new part.
+  static constexpr int kProgressUnknown = -2;
+  int ShownProgress() const {
+    return screen_.version() == progress_version_ ? progress_filled_ : kProgressUnknown;
   }
   void NoteProgress(int filled) {
     progress_filled_ = filled;
@@ -70,7 +72,7 @@ class Console {
   std::unique_ptr<Renderer> renderer_;
   int depth_ = 0;
   bool waiting_ = false;
-  int progress_filled_ = -2;
+  int progress_filled_ = kProgressUnknown;
   std::uint64_t progress_version_ = 0;
 };
 

@@ -29,18 +29,28 @@ int FilledLength(float percentage) {
 
 void ShowProgress(Console& console, float percentage) {
   const int filled = percentage < 0.0f ? kWiped : FilledLength(percentage);
+  const int shown = console.ShownProgress();
   // The scan calls this for every message; most calls would redraw the same row.
-  if (console.ShowsProgress(filled)) {
+  if (shown == filled) {
     console.Present();
     return;
   }
   console.Atomically([&] {
     const int row = console.CurrentRow();
     ResetTextRegion(console);
-    console.MoveCursor(kProgressRow, 1);
-    if (filled == kWiped) {
+    if (shown >= 0 && filled > shown) {
+      // Nothing has touched the screen since the last bar, which left "Normal" current:
+      // only the newly filled part of the scale changes colour.
+      console.MoveCursor(kProgressRow, kLeftMargin + 1 + shown);
+      SelectScheme(console, kSchemeBar);
+      console.Write(kProgressScale.substr(static_cast<std::size_t>(shown),
+                                          static_cast<std::size_t>(filled - shown)));
+      SelectScheme(console, kSchemeNormal);
+    } else if (filled == kWiped) {
+      console.MoveCursor(kProgressRow, 1);
       console.Write(std::string(kRowWidth, ' '));
     } else {
+      console.MoveCursor(kProgressRow, 1);
       const auto count = static_cast<std::size_t>(filled);
       SelectScheme(console, kSchemeTitle);
       console.Write(std::string(kLeftMargin, ' '));

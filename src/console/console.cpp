@@ -73,10 +73,7 @@ void Console::Changed() {
   Present();
 }
 
-void Console::Present() {
-  if (!waiting_ || depth_ > 0 || !renderer_) {
-    return;
-  }
+void Console::PresentWaiting() {
   waiting_ = !renderer_->Present(screen_, false);
 }
 

@@ -44,7 +44,11 @@ class Console {
   }
 
   // Shows what is waiting if it is time to; next to free when nothing is.
-  void Present();
+  void Present() {
+    if (waiting_ && depth_ == 0 && renderer_) {
+      PresentWaiting();
+    }
+  }
 
   // What the progress row holds, so a call that would change nothing can skip the work
   // and a growing bar need only recolour its new part.
@@ -67,6 +71,7 @@ class Console {
   };
 
   void Changed();
+  void PresentWaiting();
 
   Screen screen_;
   std::unique_ptr<Renderer> renderer_;

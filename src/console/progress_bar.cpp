@@ -1,6 +1,5 @@
 #include "console/progress_bar.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "console/colour_scheme.hpp"
@@ -9,48 +8,34 @@
 namespace pexor {
 namespace {
 
-constexpr int kScaleLength = static_cast<int>(kProgressScale.size());
 constexpr int kLeftMargin = 5;
 constexpr int kRightMargin = 4;
 constexpr int kRowWidth = kScreenColumns - 1;  // column 80 of the last row stays untouched
-constexpr int kWiped = -1;
 
-static_assert(kLeftMargin + kScaleLength + kRightMargin == kRowWidth);
+static_assert(kLeftMargin + kProgressScaleLength + kRightMargin == kRowWidth);
 
 }  // namespace
 
-int FilledLength(float percentage) {
-  const float scaled = std::floor(static_cast<float>(kScaleLength) * percentage / 100.0f + 0.5f);
-  if (!(scaled > 0.0f)) {
-    return 0;
-  }
-  return scaled >= static_cast<float>(kScaleLength) ? kScaleLength : static_cast<int>(scaled);
-}
-
-void ShowProgress(Console& console, float percentage) {
-  const int filled = percentage < 0.0f ? kWiped : FilledLength(percentage);
-  const int shown = console.ShownProgress();
-  // The scan calls this for every message; most calls would redraw the same row.
-  if (shown == filled) {
-    console.Present();
-    return;
-  }
+void RedrawProgress(Console& console, int filled, int shown) {
   console.Atomically([&] {
     const int row = console.CurrentRow();
-    ResetTextRegion(console);
     if (shown >= 0 && filled > shown) {
-      // Nothing has touched the screen since the last bar, which left "Normal" current:
-      // only the newly filled part of the scale changes colour.
+      // Nothing has touched the screen since the last bar, which left the work region
+      // and "Normal" current: only the newly filled part of the scale changes colour.
+      // The write stays inside row 25, so the text region does not matter to it.
       console.MoveCursor(kProgressRow, kLeftMargin + 1 + shown);
       SelectScheme(console, kSchemeBar);
       console.Write(kProgressScale.substr(static_cast<std::size_t>(shown),
                                           static_cast<std::size_t>(filled - shown)));
       SelectScheme(console, kSchemeNormal);
-    } else if (filled == kWiped) {
-      console.MoveCursor(kProgressRow, 1);
+      console.MoveCursor(row, 1);
+      return;
+    }
+    ResetTextRegion(console);
+    console.MoveCursor(kProgressRow, 1);
+    if (filled == kProgressWiped) {
       console.Write(std::string(kRowWidth, ' '));
     } else {
-      console.MoveCursor(kProgressRow, 1);
       const auto count = static_cast<std::size_t>(filled);
       SelectScheme(console, kSchemeTitle);
       console.Write(std::string(kLeftMargin, ' '));

@@ -12,6 +12,7 @@
 #include "host/system_config.hpp"
 #include "report/area_line.hpp"
 #include "report/area_statistics.hpp"
+#include "report/progress_steps.hpp"
 
 namespace pexor {
 
@@ -31,10 +32,12 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
       SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
   OpenFile(run.channels, base, kModeRandom, kAccessRead, kMessageBaseChannel,
            static_cast<std::int32_t>(kMessageHeaderSize));
-  const std::int64_t length = run.channels.Length(kMessageBaseChannel);
+  // The open has just looked at the file: its length then is the base's length.
+  const std::int64_t length = run.channels.OpenedLength(kMessageBaseChannel);
   const std::int64_t count = MessageHeaderCount(length);
 
   AreaStatistics statistics;
+  std::int64_t next_step = 1;  // the next record whose progress call changes the bar
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
@@ -46,9 +49,17 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
     // The date is looked at once per block: a run over midnight counts later
     // messages with the new day.
     const std::int32_t today = TodayDayNumber(run);
+    // The block is in memory already, so the display steps of its records and their
+    // decoding need not interleave; apart, the decoding loop keeps many loads in
+    // flight instead of waiting on each around a display call. Of the per-record
+    // progress calls only those that change the bar are made, and the block's last,
+    // which lets a frame held back by the pacing out after the read.
+    const std::int64_t last = first + records;
+    for (; next_step <= last; next_step = NextProgressStep(next_step, count)) {
+      ShowProgress(run.console, ScanPercentage(next_step, count));
+    }
+    ShowProgress(run.console, ScanPercentage(last, count));
     for (std::int64_t r = 0; r < records; ++r) {
-      ShowProgress(run.console,
-                   static_cast<float>(first + r + 1) / static_cast<float>(count) * 100.0f);
       const std::string_view record(block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize),
                                     kMessageHeaderSize);
       statistics.Count(MessageAge(PostedTimeOf(record), today));

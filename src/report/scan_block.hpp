@@ -23,8 +23,7 @@ class ScanBlock {
 
  private:
   // Page-aligned: the kernel copies into a block that starts just past a page boundary
-  // several times slower on some processors. Left uninitialised: every read fills
-  // what the scan looks at.
+  // several times slower on some processors.
   static constexpr std::align_val_t kAlignment{4096};
   struct Release {
     void operator()(char* bytes) const { ::operator delete[](bytes, kAlignment); }

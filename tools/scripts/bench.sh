@@ -8,7 +8,8 @@
 # Knobs (environment): BENCH_RUNS rounds per host (default 7), BENCH_AREAS (2000),
 # BENCH_SIZE message bases of the large host (1G; K, M, G count in 1024s), BENCH_DIR
 # where the hosts are written (default $TMPDIR or /tmp), BENCH_KEEP=1 keeps them,
-# BENCH_STRICT=1 makes a missed target fail the script.
+# BENCH_STRICT=1 makes a missed target fail the script, BENCH_BASELINE=<pexor binary>
+# times an earlier build in the same rounds, for before/after figures.
 set -euo pipefail
 export LC_ALL=C
 
@@ -18,6 +19,7 @@ pexor="$build/pexor"
 hostgen="$build/pexor-hostgen"
 floor="$build/pexor-floor"
 gnu_time=/usr/bin/time
+baseline="${BENCH_BASELINE:-}"
 
 runs="${BENCH_RUNS:-7}"
 areas="${BENCH_AREAS:-2000}"
@@ -33,6 +35,7 @@ die() {
 
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || die "BENCH_RUNS must be a positive number"
 [[ "$areas" =~ ^[1-9][0-9]*$ ]] || die "BENCH_AREAS must be a positive number"
+[ -z "$baseline" ] || [ -x "$baseline" ] || die "BENCH_BASELINE is not an executable: $baseline"
 [ -x "$gnu_time" ] || die "GNU time is missing (Debian package: time)"
 command -v script >/dev/null || die "script(1) is missing (Debian package: bsdutils)"
 if [ ! -x "$pexor" ] || [ ! -x "$hostgen" ] || [ ! -x "$floor" ]; then
@@ -109,23 +112,26 @@ timed() {
 }
 
 run_plain() {
-  local host="$1"
+  local host="$1" binary="${2:-$pexor}"
   cd "$work/$host/BBS"
   PEXOR_DRIVE_C="${drive_of[$host]}" timed "$work/plain.out" \
-    "$gnu_time" -f %M -o "$work/rss" "$pexor" "${pexor_args[@]}"
+    "$gnu_time" -f %M -o "$work/rss" "$binary" "${pexor_args[@]}"
   cd "$work"
 }
 
 run_terminal() {
-  local host="$1"
+  local host="$1" binary="${2:-$pexor}"
   cd "$work/$host/BBS"
   # script(1) hands the child TERM=dumb and a 0x0 terminal unless told otherwise.
   PEXOR_DRIVE_C="${drive_of[$host]}" TERM=xterm-256color SHELL=/bin/sh \
-    BENCH_PEXOR="$pexor" BENCH_ARGS="${pexor_args[*]}" timed "$work/terminal.out" \
+    BENCH_PEXOR="$binary" BENCH_ARGS="${pexor_args[*]}" timed "$work/terminal.out" \
     "$gnu_time" -f %M -o "$work/rss" \
     script -q -e -c 'stty rows 25 cols 80 && exec "$BENCH_PEXOR" $BENCH_ARGS' /dev/null
   cd "$work"
 }
+
+run_baseline_plain() { run_plain "$1" "$baseline"; }
+run_baseline_terminal() { run_terminal "$1" "$baseline"; }
 
 run_floor() {
   local host="$1"
@@ -163,16 +169,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 max() { sort -n | tail -n 1; }
 
 declare -A times
+modes=(plain terminal floor)
+[ -z "$baseline" ] || modes+=(baseline_plain baseline_terminal)
 measure() {
-  local host="$1" round order mode
+  local host="$1" round i mode
   for ((round = 0; round < runs; round++)); do
     # Rotate the order so no mode always runs first.
-    case $((round % 3)) in
-      0) order="plain terminal floor" ;;
-      1) order="floor plain terminal" ;;
-      *) order="terminal floor plain" ;;
-    esac
-    for mode in $order; do
+    for ((i = 0; i < ${#modes[@]}; i++)); do
+      mode="${modes[(i + round) % ${#modes[@]}]}"
       "run_$mode" "$host"
       times[$host.$mode]+="$elapsed "
       if [ "$mode" = plain ]; then times[$host.rss]+="$rss "; fi
@@ -183,7 +187,7 @@ measure() {
 
 echo "Warming the page cache and checking the runs ..."
 for host in large small; do check_runs "$host"; done
-echo "Timing $runs rounds per host (plain, terminal and floor alternating) ..."
+echo "Timing $runs rounds per host (${modes[*]} alternating) ..."
 for host in large small; do measure "$host"; done
 
 figure() { tr ' ' '\n' <<<"${times[$1]}" | grep . | "$2"; }
@@ -219,6 +223,13 @@ for host in large small; do
   declare "tty_ratio_$host=$(ratio "$terminal" "$floor_us")"
   declare "per_area_$host=$per_area"
 done
+if [ -n "$baseline" ]; then
+  echo "Baseline $baseline, timed in the same rounds:"
+  for host in large small; do
+    echo "  $host: plain $(ms "$(figure "$host.baseline_plain" median)") ms," \
+      "terminal $(ms "$(figure "$host.baseline_terminal" median)") ms"
+  done
+fi
 rss_large=$((rss_of[large] * 1024))
 rss_small=$((rss_of[small] * 1024))
 rss_worst=$((rss_large > rss_small ? rss_large : rss_small))

@@ -6,15 +6,24 @@
 
 namespace pexor {
 
-std::int64_t NextProgressStep(std::int64_t i, std::int64_t count) {
-  if (i >= count)
-    return count + 1;
-  const int filled = FilledLength(ScanPercentage(i, count));
-  if (filled >= kProgressScaleLength)
-    return count + 1;
-  const auto fills_more = [&](std::int64_t j) {
-    return FilledLength(ScanPercentage(j, count)) > filled;
-  };
+namespace {
+
+int FilledAt(std::int64_t record, std::int64_t count) {
+  return FilledLength(ScanPercentage(record, count));
+}
+
+}  // namespace
+
+ProgressStep FirstProgressStep(std::int64_t count) {
+  return {1, FilledAt(1, count)};
+}
+
+ProgressStep NextProgressStep(const ProgressStep& step, std::int64_t count) {
+  const std::int64_t i = step.record;
+  const int filled = step.filled;
+  if (i >= count || filled >= kProgressScaleLength)
+    return {count + 1, filled};
+  const auto fills_more = [&](std::int64_t j) { return FilledAt(j, count) > filled; };
   // The first record whose exact share, rounded half up to 70ths, passes filled:
   // j / count >= (filled + 0.5) / 70. Single precision moves it by a few records at
   // most, and the filled length never falls as the record number grows, so a short
@@ -24,9 +33,12 @@ std::int64_t NextProgressStep(std::int64_t i, std::int64_t count) {
   std::int64_t j = std::clamp(estimate, i + 1, count);
   while (j > i + 1 && fills_more(j - 1))
     --j;
-  while (j <= count && !fills_more(j))
-    ++j;
-  return j;
+  int next_filled = FilledAt(j, count);
+  while (next_filled <= filled && j < count)
+    next_filled = FilledAt(++j, count);
+  if (next_filled <= filled)
+    return {count + 1, filled};
+  return {j, next_filled};
 }
 
 }  // namespace pexor

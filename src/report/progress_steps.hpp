@@ -11,8 +11,18 @@ inline float ScanPercentage(std::int64_t i, std::int64_t count) {
   return static_cast<float>(i) / static_cast<float>(count) * 100.0f;
 }
 
-// The first record after record i whose percentage fills more of the bar than record
-// i's; count + 1 when no later record does.
-std::int64_t NextProgressStep(std::int64_t i, std::int64_t count);
+// A record of the scan and the length of bar its percentage fills.
+struct ProgressStep {
+  std::int64_t record = 1;
+  int filled = 0;
+  bool operator==(const ProgressStep&) const = default;
+};
+
+// The first record of a scan of count records (count >= 1).
+ProgressStep FirstProgressStep(std::int64_t count);
+
+// The first record after step.record whose percentage fills more of the bar; its
+// record is count + 1 when no later record does.
+ProgressStep NextProgressStep(const ProgressStep& step, std::int64_t count);
 
 }  // namespace pexor

@@ -37,7 +37,8 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
   const std::int64_t count = MessageHeaderCount(length);
 
   AreaStatistics statistics;
-  std::int64_t next_step = 1;  // the next record whose progress call changes the bar
+  // The next record whose progress call changes the bar.
+  ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
@@ -55,8 +56,8 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
     // progress calls only those that change the bar are made, and the block's last,
     // which lets a frame held back by the pacing out after the read.
     const std::int64_t last = first + records;
-    for (; next_step <= last; next_step = NextProgressStep(next_step, count)) {
-      ShowProgress(run.console, ScanPercentage(next_step, count));
+    for (; step.record <= last; step = NextProgressStep(step, count)) {
+      ShowProgress(run.console, ScanPercentage(step.record, count));
     }
     ShowProgress(run.console, ScanPercentage(last, count));
     for (std::int64_t r = 0; r < records; ++r) {

@@ -25,6 +25,15 @@ TEST(Screen, LineOfEightyColumnsTakesOneRowLongerOnesWrap) {
   EXPECT_EQ(screen.RowText(2), std::string(80, 'b'));
   EXPECT_EQ(screen.RowText(3), "cd" + Blanks(78));
   EXPECT_EQ(screen.CursorRow(), 4);
+
+  // From the middle of a row across two wraps.
+  screen.MoveCursor(5, 75);
+  screen.Write(std::string(6, 'p') + std::string(80, 'q') + "rrr");
+  EXPECT_EQ(screen.RowText(5), Blanks(74) + std::string(6, 'p'));
+  EXPECT_EQ(screen.RowText(6), std::string(80, 'q'));
+  EXPECT_EQ(screen.RowText(7), "rrr" + Blanks(77));
+  EXPECT_EQ(screen.CursorRow(), 7);
+  EXPECT_EQ(screen.CursorColumn(), 4);
 }
 
 TEST(Screen, LineEndsScrollOnlyTheTextRegion) {

@@ -25,8 +25,11 @@ std::vector<std::int64_t> ChangesRecordByRecord(std::int64_t count) {
 
 std::vector<std::int64_t> ChangesByStepping(std::int64_t count) {
   std::vector<std::int64_t> changes;
-  for (std::int64_t i = 1; i <= count; i = NextProgressStep(i, count))
-    changes.push_back(i);
+  for (ProgressStep step = FirstProgressStep(count); step.record <= count;
+       step = NextProgressStep(step, count)) {
+    EXPECT_EQ(step.filled, FilledLength(ScanPercentage(step.record, count))) << step.record;
+    changes.push_back(step.record);
+  }
   return changes;
 }
 
@@ -42,12 +45,14 @@ TEST(NextProgressStep, FindsExactlyTheRecordsWhereTheBarChanges) {
 }
 
 TEST(NextProgressStep, NothingAfterTheFullBarOrTheLastRecord) {
-  EXPECT_EQ(NextProgressStep(1, 1), 2);
-  EXPECT_EQ(NextProgressStep(3, 3), 4);
-  EXPECT_EQ(NextProgressStep(99, 100), 100);     // 99% fills 69 characters
-  EXPECT_EQ(NextProgressStep(993, 1000), 1001);  // 99.3% fills all 70 already
-  EXPECT_EQ(NextProgressStep(1, 3), 2);          // 23, 47 and 70 characters
-  EXPECT_EQ(NextProgressStep(2, 3), 3);
+  EXPECT_EQ(NextProgressStep(FirstProgressStep(1), 1), (ProgressStep{2, 70}));
+  EXPECT_EQ(NextProgressStep({3, 70}, 3), (ProgressStep{4, 70}));
+  EXPECT_EQ(NextProgressStep({99, 69}, 100), (ProgressStep{100, 70}));  // 99% fills 69
+  EXPECT_EQ(NextProgressStep({993, 70}, 1000).record, 1001);            // 99.3% fills 70
+  // Three records show 23, 47 and 70 characters.
+  EXPECT_EQ(FirstProgressStep(3), (ProgressStep{1, 23}));
+  EXPECT_EQ(NextProgressStep(FirstProgressStep(3), 3), (ProgressStep{2, 47}));
+  EXPECT_EQ(NextProgressStep({2, 47}, 3), (ProgressStep{3, 70}));
 }
 
 }  // namespace

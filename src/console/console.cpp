@@ -34,6 +34,14 @@ void Console::MoveCursor(int row, int column) {
   Changed();
 }
 
+void Console::PaintAt(int row, int column, std::string_view text, Colours colours) {
+  screen_.PaintAt(row, column, text, colours);
+  if (renderer_) {
+    renderer_->Painted();
+  }
+  Changed();
+}
+
 void Console::SetColours(Colours colours) {
   screen_.SetColours(colours);
   Changed();

@@ -22,6 +22,10 @@ class Console {
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
   void MoveCursor(int row, int column);
+  // Paints text within one row in the given colours and leaves the cursor and the
+  // current colours as they were: what moving there, writing and moving back does,
+  // as one step.
+  void PaintAt(int row, int column, std::string_view text, Colours colours);
   int CurrentRow() const { return screen_.CursorRow(); }
   void SetColours(Colours colours);
   void SetTextRegion(int top, int bottom);

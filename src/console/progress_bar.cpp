@@ -17,20 +17,21 @@ static_assert(kLeftMargin + kProgressScaleLength + kRightMargin == kRowWidth);
 }  // namespace
 
 void RedrawProgress(Console& console, int filled, int shown) {
+  if (shown >= 0 && filled > shown) {
+    // Nothing has touched the screen since the last bar, which left the cursor in
+    // column 1 of its row, the work region and "Normal" current: only the newly
+    // filled part of the scale changes colour, in one step.
+    if (const auto bar = SchemeColours(kSchemeBar)) {
+      console.PaintAt(kProgressRow, kLeftMargin + 1 + shown,
+                      kProgressScale.substr(static_cast<std::size_t>(shown),
+                                            static_cast<std::size_t>(filled - shown)),
+                      *bar);
+    }
+    console.NoteProgress(filled);
+    return;
+  }
   console.Atomically([&] {
     const int row = console.CurrentRow();
-    if (shown >= 0 && filled > shown) {
-      // Nothing has touched the screen since the last bar, which left the work region
-      // and "Normal" current: only the newly filled part of the scale changes colour.
-      // The write stays inside row 25, so the text region does not matter to it.
-      console.MoveCursor(kProgressRow, kLeftMargin + 1 + shown);
-      SelectScheme(console, kSchemeBar);
-      console.Write(kProgressScale.substr(static_cast<std::size_t>(shown),
-                                          static_cast<std::size_t>(filled - shown)));
-      SelectScheme(console, kSchemeNormal);
-      console.MoveCursor(row, 1);
-      return;
-    }
     ResetTextRegion(console);
     console.MoveCursor(kProgressRow, 1);
     if (filled == kProgressWiped) {

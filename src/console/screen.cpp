@@ -42,6 +42,15 @@ void Screen::Write(std::string_view text) {
   }
 }
 
+void Screen::PaintAt(int row, int column, std::string_view text, Colours colours) {
+  ++version_;
+  row = std::clamp(row, 1, kScreenRows);
+  column = std::clamp(column, 1, kScreenColumns);
+  Cell* cell = &CellAt(row, column);
+  for (const char byte : text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)))
+    *cell++ = Cell{static_cast<std::uint8_t>(byte), colours};
+}
+
 void Screen::LineEnd() {
   ++version_;
   column_ = 1;

@@ -112,5 +112,20 @@ TEST(Screen, PositionsOutsideTheScreenAreBroughtOntoIt) {
   EXPECT_EQ(screen.RegionBottom(), 25);
 }
 
+TEST(Screen, PaintingStaysInItsRowAndMovesNothing) {
+  Screen screen;
+  screen.SetTextRegion(10, 24);
+  screen.MoveCursor(12, 3);
+  screen.SetColours({11, 0});
+  screen.PaintAt(25, 76, "abcdefg", {14, 4});
+  EXPECT_EQ(screen.RowText(25), Blanks(75) + "abcde");
+  EXPECT_EQ(screen.At(25, 80), (Cell{'e', {14, 4}}));
+  EXPECT_EQ(screen.At(25, 75).colours, (Colours{}));
+  EXPECT_EQ(screen.RowText(24), Blanks(80));  // no wrap, no scroll
+  EXPECT_EQ(screen.CursorRow(), 12);
+  EXPECT_EQ(screen.CursorColumn(), 3);
+  EXPECT_EQ(screen.colours(), (Colours{11, 0}));
+}
+
 }  // namespace
 }  // namespace pexor

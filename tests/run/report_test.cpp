@@ -11,12 +11,17 @@
 namespace pexor::testing {
 namespace {
 
-const std::string kTitleBlock = std::string("PEXOR Message Flow 7.00.01")
-                                    .append(42, ' ')
-                                    .append("15 Jun 2024\r\n")
-                                    .append(26, '=')
-                                    .append(42, ' ')
-                                    .append("12:00:00 pm\r\n\r\n\r\n");
+// The title block of a run frozen at 12:00:00 on 15 June 2024.
+std::string TitleBlockFor(const std::string& title_text) {
+  return std::string(title_text)
+      .append(68 - title_text.size(), ' ')
+      .append("15 Jun 2024\r\n")
+      .append(title_text.size(), '=')
+      .append(68 - title_text.size(), ' ')
+      .append("12:00:00 pm\r\n\r\n\r\n");
+}
+
+const std::string kTitleBlock = TitleBlockFor("PEXOR Message Flow 7.00.01");
 const std::string kHeading =
     "Message or File Area                Posts  Max Age  Min Age    Average    Flow\r\n";
 
@@ -27,7 +32,8 @@ std::string Line(const std::string& title, const std::string& figures) {
 std::string Ages(int area, const std::vector<int>& ages) {
   std::string text = std::to_string(area) + "=";
   for (std::size_t i = 0; i < ages.size(); ++i) {
-    if (i > 0) text += ',';
+    if (i > 0)
+      text += ',';
     text += std::to_string(ages[i]);
   }
   return text;
@@ -47,7 +53,8 @@ std::vector<std::string> TitlesOf(const std::string& report) {
   std::vector<std::string> titles;
   std::size_t start = kTitleBlock.size() + kHeading.size();
   for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    if (end == start) break;
+    if (end == start)
+      break;
     std::string title = report.substr(start, 32);
     title.erase(title.find_last_not_of(' ') + 1);
     titles.push_back(title);
@@ -90,8 +97,7 @@ TEST(ReportRun, OverflowingFlowWidensItsLine) {
   EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt"),
             kTitleBlock + kHeading +
                 Line("Sysop Corner", "    20000        1        0        0.0   %400000000.0") +
-                Line("General Chat", "     1000        1        0        0.5   %2000.0") +
-                "\r\n");
+                Line("General Chat", "     1000        1        0        0.5   %2000.0") + "\r\n");
 }
 
 TEST(ReportRun, OrderingOptionsAndTheirPrecedence) {
@@ -124,19 +130,20 @@ TEST(ReportRun, EchoTagModeReportsTheNetworksAreasUnderTheirTags) {
   const std::vector<std::string> net_files = {
       "1=LOCAL.CHAT\r\n3=INTL.CHAT Talk about anything\r\n",  // CHAT1
       "3=FIRST\r\n3=SECOND\r\n",                              // SYSP2
-      "3= TAG\r\n",                                          // GAME3: empty tag
-      " 3=LEAD\r\n",                                         // PROG4
-      "3",                                                   // HAM5: no "=", no line end
-      "ALL=TAG\r\n",                                         // ASTR6: network 0 only
+      "3= TAG\r\n",                                           // GAME3: empty tag
+      " 3=LEAD\r\n",                                          // PROG4
+      "3",                                                    // HAM5: no "=", no line end
+      "ALL=TAG\r\n",                                          // ASTR6: network 0 only
       std::string("3=").append(40, 'L').append(" x\r\n"),     // COOK7
-      "",                                                    // BOOK8: empty, removed
-      "1=ONLY.ONE\r\n",                                      // TECH9
+      "",                                                     // BOOK8: empty, removed
+      "1=ONLY.ONE\r\n",                                       // TECH9
   };
   std::vector<std::vector<int>> ages(10, std::vector<int>{1});
   Host host(WithAges(10, ages));
   const char* stems[] = {"CHAT1", "SYSP2", "GAME3", "PROG4", "HAM5",
                          "ASTR6", "COOK7", "BOOK8", "TECH9", "SALE10"};
-  for (const char* stem : stems) fs::remove(host.message_dir() / (std::string(stem) + ".NET"));
+  for (const char* stem : stems)
+    fs::remove(host.message_dir() / (std::string(stem) + ".NET"));
   for (std::size_t i = 0; i < net_files.size(); ++i) {
     WriteBytes(host.message_dir() / (std::string(stems[i]) + ".NET"), net_files[i]);
   }
@@ -147,9 +154,8 @@ TEST(ReportRun, EchoTagModeReportsTheNetworksAreasUnderTheirTags) {
   const std::string report = ReadBytes(host.main_dir() / "pexor.txt");
   const std::string title = "PEXOR Thirdnet Lon Message Flow 7.00.01";
   EXPECT_EQ(report.substr(0, 81), title + std::string(68 - title.size(), ' ') + "15 Jun 2024\r\n");
-  EXPECT_EQ(TitlesOf(report),
-            (std::vector<std::string>{"", "3", "INTL.CHAT", "LEAD", std::string(32, 'L'),
-                                      "SECOND"}));
+  EXPECT_EQ(TitlesOf(report), (std::vector<std::string>{"", "3", "INTL.CHAT", "LEAD",
+                                                        std::string(32, 'L'), "SECOND"}));
   EXPECT_FALSE(fs::exists(host.message_dir() / "BOOK8.NET"));
   EXPECT_TRUE(fs::exists(host.message_dir() / "TECH9.NET"));
 
@@ -160,8 +166,7 @@ TEST(ReportRun, EchoTagModeReportsTheNetworksAreasUnderTheirTags) {
   EXPECT_EQ(TitlesOf(ReadBytes(host.main_dir() / "pexor.txt")),
             (std::vector<std::string>{"LOCAL.CHAT", "ONLY.ONE"}));
   ASSERT_EQ(host.Run({"1", "NETWORKID=2", "/ECHOTAG"}).exit_status, 0);
-  EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt").substr(0, 27),
-            "PEXOR Message Flow 7.00.01 ");
+  EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt").substr(0, 27), "PEXOR Message Flow 7.00.01 ");
 }
 
 TEST(ReportRun, TwoRunsOnOneDayCollectBothReports) {
@@ -177,7 +182,8 @@ TEST(ReportRun, AreaListLengths) {
   struct Case {
     std::size_t length;
     std::vector<std::string> titles;
-  } cases[] = {{130, {}}, {262, {"General Chat", "Sysop Corner"}}, {300, {"General Chat", "Sysop Corner"}}};
+  } cases[] = {
+      {130, {}}, {262, {"General Chat", "Sysop Corner"}}, {300, {"General Chat", "Sysop Corner"}}};
   for (const auto& c : cases) {
     Host host(WithAges(3, {{1}, {1}, {1}}));
     std::string list = ReadBytes(host.main_dir() / "database.cfg");
@@ -224,15 +230,47 @@ TEST(ReportRun, MissingAreaListIsFatalAndKeepsTheMarker) {
   }
 }
 
-TEST(ReportRun, MixedCaseFileNamesAreFound) {
-  Host host({"--areas", "4", "--networks", "2", "--mixed-case", "--ages", "1=1,2", "--ages",
-             "2=3"});
-  const RunResult run = host.Run({"1", "NETWORKID=2", "/ECHOTAG"});
-  ASSERT_EQ(run.exit_status, 0) << run.err;
-  const std::vector<std::string> titles = TitlesOf(ReadBytes(host.main_dir() / "pexor.txt"));
-  EXPECT_EQ(titles.size(), 4u);
-  // No base was created under the spelling of database.cfg.
-  EXPECT_EQ(ListDirectory(host.message_dir()).size(), 8u);
+// Worked out by hand: General Chat 0 and 2 days, Sysop Corner 1 and 1, Games and Doors 5,
+// with the file names in another case on disk than in database.cfg.
+TEST(ReportRun, MixedCaseHostByHandForEveryOrder) {
+  const std::string chat = "        2        2        0        1.0     2.0";
+  const std::string sysop = "        2        1        1        1.0     2.0";
+  const std::string games = "        1        5        5        5.0     0.2";
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{},
+       {Line("Games and Doors", games), Line("General Chat", chat), Line("Sysop Corner", sysop)}},
+      {{"/MINIMUMAGE"},
+       {Line("Games and Doors", games), Line("Sysop Corner", sysop), Line("General Chat", chat)}},
+      {{"/AVERAGEAGE"},
+       {Line("Games and Doors", games), Line("General Chat", chat), Line("Sysop Corner", sysop)}},
+      {{"/FLOW"},
+       {Line("General Chat", chat), Line("Sysop Corner", sysop), Line("Games and Doors", games)}},
+      {{"/ECHOTAG"}, {Line("LAT.CHAT", chat), Line("LAT.GAMES", games), Line("LAT.SYSOPS", sysop)}},
+      {{"/ECHOTAG", "/FLOW"},
+       {Line("LAT.CHAT", chat), Line("LAT.SYSOPS", sysop), Line("LAT.GAMES", games)}},
+  };
+  for (const auto& c : cases) {
+    Host host({"--areas", "3", "--networks", "2", "--mixed-case", "--ages", "1=0,2", "--ages",
+               "2=1,1", "--ages", "3=5"});
+    const std::vector<std::string> before = ListDirectory(host.message_dir());
+    std::vector<std::string> args = {"1", "NETWORKID=2"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult run = host.Run(args);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const bool echo_tag = !c.options.empty() && c.options[0] == "/ECHOTAG";
+    std::string expected =
+        echo_tag ? TitleBlockFor("PEXOR Lattice Rela Message Flow 7.00.01") : kTitleBlock;
+    expected += kHeading;
+    for (const std::string& line : c.lines)
+      expected += line;
+    expected += "\r\n";
+    EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt"), expected);
+    // No base or network file was created under the spelling of database.cfg.
+    EXPECT_EQ(ListDirectory(host.message_dir()), before);
+  }
 }
 
 }  // namespace

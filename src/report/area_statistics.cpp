@@ -6,11 +6,11 @@ namespace pexor {
 
 void AreaStatistics::Finish(std::int64_t base_length) {
   Posts = base_length / static_cast<std::int64_t>(kMessageHeaderSize);
-  if (Posts <= 0) return;
+  if (Posts <= 0)
+    return;
   AverageAge = static_cast<float>(TotalAge) / static_cast<float>(Posts);
   if (AverageAge > 0.0f) {
-    Flow = static_cast<float>(base_length) /
-           (AverageAge * static_cast<float>(kMessageHeaderSize));
+    Flow = static_cast<float>(base_length) / (AverageAge * static_cast<float>(kMessageHeaderSize));
   } else {
     Flow = 0.0f;
   }

@@ -34,8 +34,10 @@ struct AreaStatistics {
 
   void Count(std::int32_t age) {
     TotalAge += age;
-    if (age < MinAge) MinAge = age;
-    if (age > MaxAge) MaxAge = age;
+    if (age < MinAge)
+      MinAge = age;
+    if (age > MaxAge)
+      MaxAge = age;
   }
 
   // Posts, AverageAge and Flow from the base's length in bytes, in single precision.

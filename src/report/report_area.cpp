@@ -26,7 +26,8 @@ std::int32_t TodayDayNumber(const Run& run) {
 
 void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
   AreaRecord area = ReadAreaRecord(run, record_number);
-  if (!SelectAreaForReport(run, area)) return;
+  if (!SelectAreaForReport(run, area))
+    return;
 
   const std::string base =
       SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
@@ -42,9 +43,9 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
-    const std::size_t got =
-        run.channels.ReadAt(kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize),
-                            block.data(), wanted);
+    const std::size_t got = run.channels.ReadAt(
+        kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize), block.data(),
+        wanted);
     // A base that shrank while it was read reads as zero bytes past its new end.
     std::fill(block.data() + got, block.data() + wanted, '\0');
     // The date is looked at once per block: a run over midnight counts later
@@ -61,8 +62,8 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
     }
     ShowProgress(run.console, ScanPercentage(last, count));
     for (std::int64_t r = 0; r < records; ++r) {
-      const std::string_view record(block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize),
-                                    kMessageHeaderSize);
+      const std::string_view record(
+          block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize), kMessageHeaderSize);
       statistics.Count(MessageAge(PostedTimeOf(record), today));
     }
   }
@@ -70,8 +71,7 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
 
   statistics.Finish(length);
   if (statistics.Posts > 0) {
-    EchoLine(run.console, run.channels, AreaLine(area.AreaTitle, statistics),
-             kUnsortedLineChannel);
+    EchoLine(run.console, run.channels, AreaLine(area.AreaTitle, statistics), kUnsortedLineChannel);
   }
   run.channels.Close(kMessageBaseChannel);
 }

@@ -18,6 +18,7 @@ build="$root/build/default"
 pexor="$build/pexor"
 hostgen="$build/pexor-hostgen"
 floor="$build/pexor-floor"
+pty="$build/pexor-pty"
 gnu_time=/usr/bin/time
 baseline="${BENCH_BASELINE:-}"
 
@@ -37,8 +38,7 @@ die() {
 [[ "$areas" =~ ^[1-9][0-9]*$ ]] || die "BENCH_AREAS must be a positive number"
 [ -z "$baseline" ] || [ -x "$baseline" ] || die "BENCH_BASELINE is not an executable: $baseline"
 [ -x "$gnu_time" ] || die "GNU time is missing (Debian package: time)"
-command -v script >/dev/null || die "script(1) is missing (Debian package: bsdutils)"
-if [ ! -x "$pexor" ] || [ ! -x "$hostgen" ] || [ ! -x "$floor" ]; then
+if [ ! -x "$pexor" ] || [ ! -x "$hostgen" ] || [ ! -x "$floor" ] || [ ! -x "$pty" ]; then
   echo "Building the default preset first ..."
   cmake --preset default -S "$root" >/dev/null
   cmake --build --preset default -j "$(nproc)" >/dev/null
@@ -122,11 +122,12 @@ run_plain() {
 run_terminal() {
   local host="$1" binary="${2:-$pexor}"
   cd "$work/$host/BBS"
-  # script(1) hands the child TERM=dumb and a 0x0 terminal unless told otherwise.
-  PEXOR_DRIVE_C="${drive_of[$host]}" TERM=xterm-256color SHELL=/bin/sh \
-    BENCH_PEXOR="$binary" BENCH_ARGS="${pexor_args[*]}" timed "$work/terminal.out" \
+  # An 80x25 pseudo-terminal with TERM set, as a terminal session gives (script(1)
+  # would hand over TERM=dumb and a 0x0 terminal, and waits on fixed timeouts at the
+  # end that would be timed as pexor's). The log holds every byte sent to it.
+  PEXOR_DRIVE_C="${drive_of[$host]}" TERM=xterm-256color timed /dev/null \
     "$gnu_time" -f %M -o "$work/rss" \
-    script -q -e -c 'stty rows 25 cols 80 && exec "$BENCH_PEXOR" $BENCH_ARGS' /dev/null
+    "$pty" --rows 25 --cols 80 --log "$work/terminal.out" -- "$binary" "${pexor_args[@]}"
   cd "$work"
 }
 

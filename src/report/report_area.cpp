@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/dates.hpp"
 #include "common/open_file.hpp"
 #include "console/echo_line.hpp"
 #include "console/progress_bar.hpp"
@@ -16,15 +15,8 @@
 
 namespace pexor {
 
-namespace {
-
-std::int32_t TodayDayNumber(const Run& run) {
-  return DayNumber(DateText(run.clock()), kFormatMonthDayYear);
-}
-
-}  // namespace
-
-void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
+void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
+  ScanBlock& block = scan.block;
   AreaRecord area = ReadAreaRecord(run, record_number);
   if (!SelectAreaForReport(run, area))
     return;
@@ -50,7 +42,7 @@ void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block) {
     std::fill(block.data() + got, block.data() + wanted, '\0');
     // The date is looked at once per block: a run over midnight counts later
     // messages with the new day.
-    const std::int32_t today = TodayDayNumber(run);
+    const std::int32_t today = scan.days.Of(run.clock());
     // The block is in memory already, so the display steps of its records and their
     // decoding need not interleave; apart, the decoding loop keeps many loads in
     // flight instead of waiting on each around a display call. Of the per-record

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/run.hpp"
+#include "report/day_number_cache.hpp"
 #include "report/scan_block.hpp"
 
 namespace pexor {
@@ -11,7 +12,13 @@ namespace pexor {
 inline constexpr std::int16_t kMessageBaseChannel = 2;
 inline constexpr std::int16_t kUnsortedLineChannel = 4;
 
-// block is the scan's read buffer, reused for every area.
-void ReportArea(Run& run, std::int64_t record_number, ScanBlock& block);
+// What the per-area step keeps from one area to the next: its read block and the day
+// number of the date it last saw.
+struct ScanState {
+  ScanBlock block;
+  DayNumberCache days;
+};
+
+void ReportArea(Run& run, std::int64_t record_number, ScanState& scan);
 
 }  // namespace pexor

@@ -175,9 +175,12 @@ modes=(plain terminal floor)
 measure() {
   local host="$1" round i mode
   for ((round = 0; round < runs; round++)); do
-    # Rotate the order so no mode always runs first.
+    # Rotated, and backwards every other round: no mode always runs first or always
+    # follows the same one (a run after one that churned through memory is slower).
     for ((i = 0; i < ${#modes[@]}; i++)); do
-      mode="${modes[(i + round) % ${#modes[@]}]}"
+      local at=$(((i + round) % ${#modes[@]}))
+      if ((round % 2 == 1)); then at=$((${#modes[@]} - 1 - at)); fi
+      mode="${modes[$at]}"
       "run_$mode" "$host"
       times[$host.$mode]+="$elapsed "
       if [ "$mode" = plain ]; then times[$host.rss]+="$rss "; fi

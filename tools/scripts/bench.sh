@@ -8,7 +8,7 @@
 # Knobs (environment): BENCH_RUNS rounds per host (default 7), BENCH_AREAS (2000),
 # BENCH_SIZE message bases of the large host (1G; K, M, G count in 1024s), BENCH_DIR
 # where the hosts are written (default $TMPDIR or /tmp), BENCH_KEEP=1 keeps them,
-# BENCH_STRICT=1 makes a missed target fail the script, BENCH_BASELINE=<pexor binary>
+# BENCH_STRICT=1 makes a missed target fail the script (status 3), BENCH_BASELINE=<binary>
 # times an earlier build in the same rounds, for before/after figures.
 set -euo pipefail
 export LC_ALL=C
@@ -77,7 +77,7 @@ if [ "$mem_avail" -lt $((large_size * 3 / 2)) ]; then
 fi
 
 today="$(date +%F)"
-declare -A drive_of bases_of
+declare -A drive_of
 generate() {
   local name="$1" size="$2" out
   out="$("$hostgen" --out "$work/$name" --today "$today" --areas "$areas" \
@@ -198,13 +198,14 @@ figure() { tr ' ' '\n' <<<"${times[$1]}" | grep . | "$2"; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 missed=0
-verdict() {
-  if awk -v v="$1" -v limit="$2" 'BEGIN { exit !(v < limit) }'; then
-    echo "met"
-  else
+# Prints one target line; a miss is remembered for BENCH_STRICT.
+target() {
+  local label="$1" shown="$2" value="$3" limit="$4" said=met
+  if ! awk -v v="$value" -v limit="$limit" 'BEGIN { exit !(v < limit) }'; then
+    said=MISSED
     missed=1
-    echo "MISSED"
   fi
+  printf '  %-32s %-16s %s\n' "$label" "$shown" "$said"
 }
 
 echo
@@ -244,12 +245,11 @@ echo "Peak resident memory of the plain run: large $(mib "$rss_large"), small $(
 worst_bytes=$((per_area_large > per_area_small ? per_area_large : per_area_small))
 echo
 echo "Targets at $areas areas and $(numfmt --to=iec "$large_size"):"
-echo "  plain run / floor < 1.3:        $plain_ratio_large  $(verdict "$plain_ratio_large" 1.3)"
-echo "  terminal run / floor < 1.5:     $tty_ratio_large  $(verdict "$tty_ratio_large" 1.5)"
-echo "  peak memory < 16 MiB:           $(mib "$rss_worst")  $(verdict "$rss_worst" 16777216)"
-echo "  memory large vs small < 10%:    ${rss_spread}%  $(verdict "$rss_spread" 10)"
-echo "  terminal bytes per area < 4096: $per_area_large and $per_area_small " \
-  "$(verdict "$worst_bytes" 4096)"
+target "plain run / floor < 1.3:" "$plain_ratio_large" "$plain_ratio_large" 1.3
+target "terminal run / floor < 1.5:" "$tty_ratio_large" "$tty_ratio_large" 1.5
+target "peak memory < 16 MiB:" "$(mib "$rss_worst")" "$rss_worst" 16777216
+target "memory large vs small < 10%:" "${rss_spread}%" "$rss_spread" 10
+target "terminal bytes per area < 4096:" "$per_area_large and $per_area_small" "$worst_bytes" 4096
 if [ "$large_size" -lt "$wanted_size" ]; then
   echo "  (measured on a smaller host than $(numfmt --to=iec "$wanted_size"): the free disk set the size)"
 fi

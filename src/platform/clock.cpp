@@ -30,7 +30,7 @@ LocalDateTime LocalNow() {
 
 std::int64_t MonotonicMillis() {
   // The coarse clock (a few milliseconds of resolution) is several times cheaper to
-  // read, and the frame pacing reads it once for every message scanned.
+  // read, and the frame pacing may read it at every step of the progress bar.
   timespec now{};
   if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;

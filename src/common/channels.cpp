@@ -235,6 +235,10 @@ std::int64_t Channels::Length(std::int16_t channel) {
   return Get(channel, kRead).file.Length();
 }
 
+std::int64_t Channels::OpenedLength(std::int16_t channel) {
+  return Get(channel, kRead).file.OpenedLength();
+}
+
 std::size_t Channels::ReadAt(std::int16_t channel, std::int64_t offset, char* buffer,
                              std::size_t size) {
   return Get(channel, kRead).file.ReadAt(offset, buffer, size);

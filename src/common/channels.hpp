@@ -51,6 +51,8 @@ class Channels {
   void WriteLine(std::int16_t channel, std::string_view text);
 
   std::int64_t Length(std::int16_t channel);
+  // The length the file had when it was opened: no system call.
+  std::int64_t OpenedLength(std::int16_t channel);
   // As many bytes as the file holds from offset, up to size.
   std::size_t ReadAt(std::int16_t channel, std::int64_t offset, char* buffer, std::size_t size);
   // "RANDOM": record n (from 1) of the channel's record length, zero-filled past the end.

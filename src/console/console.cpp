@@ -34,6 +34,14 @@ void Console::MoveCursor(int row, int column) {
   Changed();
 }
 
+void Console::PaintAt(int row, int column, std::string_view text, Colours colours) {
+  screen_.PaintAt(row, column, text, colours);
+  if (renderer_) {
+    renderer_->Painted();
+  }
+  Changed();
+}
+
 void Console::SetColours(Colours colours) {
   screen_.SetColours(colours);
   Changed();
@@ -73,10 +81,7 @@ void Console::Changed() {
   Present();
 }
 
-void Console::Present() {
-  if (!waiting_ || depth_ > 0 || !renderer_) {
-    return;
-  }
+void Console::PresentWaiting() {
   waiting_ = !renderer_->Present(screen_, false);
 }
 

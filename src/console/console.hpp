@@ -22,6 +22,10 @@ class Console {
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
   void MoveCursor(int row, int column);
+  // Paints text within one row in the given colours and leaves the cursor and the
+  // current colours as they were: what moving there, writing and moving back does,
+  // as one step.
+  void PaintAt(int row, int column, std::string_view text, Colours colours);
   int CurrentRow() const { return screen_.CursorRow(); }
   void SetColours(Colours colours);
   void SetTextRegion(int top, int bottom);
@@ -44,11 +48,17 @@ class Console {
   }
 
   // Shows what is waiting if it is time to; next to free when nothing is.
-  void Present();
+  void Present() {
+    if (waiting_ && depth_ == 0 && renderer_) {
+      PresentWaiting();
+    }
+  }
 
-  // What the progress row holds, so a call that would change nothing can skip the work.
-  bool ShowsProgress(int filled) const {
-    return filled == progress_filled_ && screen_.version() == progress_version_;
+  // What the progress row holds, so a call that would change nothing can skip the work
+  // and a growing bar need only recolour its new part.
+  static constexpr int kProgressUnknown = -2;
+  int ShownProgress() const {
+    return screen_.version() == progress_version_ ? progress_filled_ : kProgressUnknown;
   }
   void NoteProgress(int filled) {
     progress_filled_ = filled;
@@ -65,12 +75,13 @@ class Console {
   };
 
   void Changed();
+  void PresentWaiting();
 
   Screen screen_;
   std::unique_ptr<Renderer> renderer_;
   int depth_ = 0;
   bool waiting_ = false;
-  int progress_filled_ = -2;
+  int progress_filled_ = kProgressUnknown;
   std::uint64_t progress_version_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "console/progress_bar.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "console/colour_scheme.hpp"
@@ -9,36 +8,33 @@
 namespace pexor {
 namespace {
 
-constexpr int kScaleLength = static_cast<int>(kProgressScale.size());
 constexpr int kLeftMargin = 5;
 constexpr int kRightMargin = 4;
 constexpr int kRowWidth = kScreenColumns - 1;  // column 80 of the last row stays untouched
-constexpr int kWiped = -1;
 
-static_assert(kLeftMargin + kScaleLength + kRightMargin == kRowWidth);
+static_assert(kLeftMargin + kProgressScaleLength + kRightMargin == kRowWidth);
 
 }  // namespace
 
-int FilledLength(float percentage) {
-  const float scaled = std::floor(static_cast<float>(kScaleLength) * percentage / 100.0f + 0.5f);
-  if (!(scaled > 0.0f)) {
-    return 0;
-  }
-  return scaled >= static_cast<float>(kScaleLength) ? kScaleLength : static_cast<int>(scaled);
-}
-
-void ShowProgress(Console& console, float percentage) {
-  const int filled = percentage < 0.0f ? kWiped : FilledLength(percentage);
-  // The scan calls this for every message; most calls would redraw the same row.
-  if (console.ShowsProgress(filled)) {
-    console.Present();
+void RedrawProgress(Console& console, int filled, int shown) {
+  if (shown >= 0 && filled > shown) {
+    // Nothing has touched the screen since the last bar, which left the cursor in
+    // column 1 of its row, the work region and "Normal" current: only the newly
+    // filled part of the scale changes colour, in one step.
+    if (const auto bar = SchemeColours(kSchemeBar)) {
+      console.PaintAt(kProgressRow, kLeftMargin + 1 + shown,
+                      kProgressScale.substr(static_cast<std::size_t>(shown),
+                                            static_cast<std::size_t>(filled - shown)),
+                      *bar);
+    }
+    console.NoteProgress(filled);
     return;
   }
   console.Atomically([&] {
     const int row = console.CurrentRow();
     ResetTextRegion(console);
     console.MoveCursor(kProgressRow, 1);
-    if (filled == kWiped) {
+    if (filled == kProgressWiped) {
       console.Write(std::string(kRowWidth, ' '));
     } else {
       const auto count = static_cast<std::size_t>(filled);

@@ -25,14 +25,30 @@ std::string Screen::RowText(int row) const {
 
 void Screen::Write(std::string_view text) {
   ++version_;
-  for (const char byte : text) {
+  // A row at a time: the progress bar and every line pass through here.
+  while (!text.empty()) {
     if (column_ > kScreenColumns) {
       column_ = 1;
       LineFeed();
     }
-    CellAt(row_, column_) = Cell{static_cast<std::uint8_t>(byte), colours_};
-    ++column_;
+    const std::size_t room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+    const std::string_view part = text.substr(0, room);
+    const Colours colours = colours_;
+    Cell* cell = &CellAt(row_, column_);
+    for (const char byte : part)
+      *cell++ = Cell{static_cast<std::uint8_t>(byte), colours};
+    column_ += static_cast<int>(part.size());
+    text.remove_prefix(part.size());
   }
+}
+
+void Screen::PaintAt(int row, int column, std::string_view text, Colours colours) {
+  ++version_;
+  row = std::clamp(row, 1, kScreenRows);
+  column = std::clamp(column, 1, kScreenColumns);
+  Cell* cell = &CellAt(row, column);
+  for (const char byte : text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)))
+    *cell++ = Cell{static_cast<std::uint8_t>(byte), colours};
 }
 
 void Screen::LineEnd() {

@@ -46,6 +46,9 @@ class Screen {
   // Writes at the cursor in the current colours, wrapping onto the next row of the text
   // region after column 80.
   void Write(std::string_view text);
+  // Writes within one row from the given cell in the given colours, cut at column 80;
+  // the cursor and the current colours stay as they are.
+  void PaintAt(int row, int column, std::string_view text, Colours colours);
   // Column 1 of the next row; on the region's bottom row the region scrolls up by one.
   void LineEnd();
   // Out-of-range positions are brought to the nearest cell.

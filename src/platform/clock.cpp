@@ -1,5 +1,7 @@
 #include "platform/clock.hpp"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -27,6 +29,12 @@ LocalDateTime LocalNow() {
 }
 
 std::int64_t MonotonicMillis() {
+  // The coarse clock (a few milliseconds of resolution) is several times cheaper to
+  // read, and the frame pacing may read it at every step of the progress bar.
+  timespec now{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+  }
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

@@ -22,7 +22,7 @@ std::string DateText(const LocalDateTime& when);
 // Reads the system clock (local time, no zone arithmetic of our own).
 LocalDateTime LocalNow();
 
-// Milliseconds on a clock that never jumps.
+// Milliseconds on a clock that never jumps, to a resolution of a few milliseconds.
 std::int64_t MonotonicMillis();
 
 // What a run uses to read the clock; tests substitute a fixed one.

@@ -1,10 +1,10 @@
 // The entry names of one directory, kept so that a lookup needs no system call.
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pexor {
@@ -24,7 +24,8 @@ class DirectoryListing {
   void Remove(const std::string& name);
 
  private:
-  std::map<std::string, std::set<std::string>> by_folded_name_;
+  // Hashed: every open looks names up here, in directories of thousands of entries.
+  std::unordered_map<std::string, std::set<std::string>> by_folded_name_;
 };
 
 }  // namespace pexor

@@ -87,12 +87,14 @@ OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& reques
     attempt.reason = RefusedKind(after.st_mode);
     return attempt;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  // F_SETFL sets only the status flags; of those the open chose append and
+  // non-blocking, so they need not be read back to drop the non-blocking one.
+  if (::fcntl(fd, F_SETFL, request.append ? O_APPEND : 0) != 0) {
     attempt.reason = std::strerror(errno);
     return attempt;
   }
   file.regular_ = S_ISREG(after.st_mode);
+  file.opened_length_ = static_cast<std::int64_t>(after.st_size);
   attempt.file = std::move(file);
   return attempt;
 }
@@ -109,6 +111,7 @@ HostFile HostFile::Open(const std::string& path, const OpenRequest& request,
 HostFile::HostFile(HostFile&& other) noexcept
     : fd_(other.fd_),
       regular_(other.regular_),
+      opened_length_(other.opened_length_),
       name_(std::move(other.name_)),
       bytes_written_(other.bytes_written_),
       observer_(std::move(other.observer_)) {
@@ -121,6 +124,7 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
       ::close(fd_);
     fd_ = other.fd_;
     regular_ = other.regular_;
+    opened_length_ = other.opened_length_;
     name_ = std::move(other.name_);
     bytes_written_ = other.bytes_written_;
     observer_ = std::move(other.observer_);

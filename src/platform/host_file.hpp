@@ -61,6 +61,8 @@ class HostFile {
   void Sync();
 
   std::int64_t Length();
+  // The length the open found, without asking the system again.
+  std::int64_t OpenedLength() const { return opened_length_; }
   void Truncate(std::int64_t length);
   // Bytes the system has accepted through this file since it was opened.
   std::int64_t BytesWritten() const { return bytes_written_; }
@@ -75,6 +77,7 @@ class HostFile {
 
   int fd_ = -1;
   bool regular_ = false;
+  std::int64_t opened_length_ = 0;
   std::string name_;
   std::int64_t bytes_written_ = 0;
   WriteObserver observer_;

@@ -1,9 +1,8 @@
 #include "report/report_area.hpp"
 
+#include <algorithm>
 #include <string_view>
-#include <vector>
 
-#include "common/dates.hpp"
 #include "common/open_file.hpp"
 #include "console/echo_line.hpp"
 #include "console/progress_bar.hpp"
@@ -12,51 +11,51 @@
 #include "host/system_config.hpp"
 #include "report/area_line.hpp"
 #include "report/area_statistics.hpp"
+#include "report/progress_steps.hpp"
 
 namespace pexor {
 
-namespace {
-
-// Whole records per read: about 1 MiB, so a base costs few system calls and memory
-// stays flat whatever its size.
-constexpr std::int64_t kRecordsPerRead = 1802;
-
-std::int32_t TodayDayNumber(const Run& run) {
-  return DayNumber(DateText(run.clock()), kFormatMonthDayYear);
-}
-
-}  // namespace
-
-void ReportArea(Run& run, std::int64_t record_number) {
+void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
+  ScanBlock& block = scan.block;
   AreaRecord area = ReadAreaRecord(run, record_number);
-  if (!SelectAreaForReport(run, area)) return;
+  if (!SelectAreaForReport(run, area))
+    return;
 
   const std::string base =
       SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
   OpenFile(run.channels, base, kModeRandom, kAccessRead, kMessageBaseChannel,
            static_cast<std::int32_t>(kMessageHeaderSize));
-  const std::int64_t length = run.channels.Length(kMessageBaseChannel);
+  // The open has just looked at the file: its length then is the base's length.
+  const std::int64_t length = run.channels.OpenedLength(kMessageBaseChannel);
   const std::int64_t count = MessageHeaderCount(length);
 
   AreaStatistics statistics;
-  std::vector<char> block(static_cast<std::size_t>(kRecordsPerRead) * kMessageHeaderSize);
-  for (std::int64_t first = 0; first < count; first += kRecordsPerRead) {
-    const std::int64_t records = std::min(kRecordsPerRead, count - first);
+  // The next record whose progress call changes the bar.
+  ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
+  for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
+    const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
-    const std::size_t got =
-        run.channels.ReadAt(kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize),
-                            block.data(), wanted);
+    const std::size_t got = run.channels.ReadAt(
+        kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize), block.data(),
+        wanted);
     // A base that shrank while it was read reads as zero bytes past its new end.
-    std::fill(block.begin() + static_cast<std::ptrdiff_t>(got),
-              block.begin() + static_cast<std::ptrdiff_t>(wanted), '\0');
+    std::fill(block.data() + got, block.data() + wanted, '\0');
     // The date is looked at once per block: a run over midnight counts later
     // messages with the new day.
-    const std::int32_t today = TodayDayNumber(run);
+    const std::int32_t today = scan.days.Of(run.clock());
+    // The block is in memory already, so the display steps of its records and their
+    // decoding need not interleave; apart, the decoding loop keeps many loads in
+    // flight instead of waiting on each around a display call. Of the per-record
+    // progress calls only those that change the bar are made, and the block's last,
+    // which lets a frame held back by the pacing out after the read.
+    const std::int64_t last = first + records;
+    for (; step.record <= last; step = NextProgressStep(step, count)) {
+      ShowProgress(run.console, ScanPercentage(step.record, count));
+    }
+    ShowProgress(run.console, ScanPercentage(last, count));
     for (std::int64_t r = 0; r < records; ++r) {
-      ShowProgress(run.console,
-                   static_cast<float>(first + r + 1) / static_cast<float>(count) * 100.0f);
-      const std::string_view record(block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize),
-                                    kMessageHeaderSize);
+      const std::string_view record(
+          block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize), kMessageHeaderSize);
       statistics.Count(MessageAge(PostedTimeOf(record), today));
     }
   }
@@ -64,8 +63,7 @@ void ReportArea(Run& run, std::int64_t record_number) {
 
   statistics.Finish(length);
   if (statistics.Posts > 0) {
-    EchoLine(run.console, run.channels, AreaLine(area.AreaTitle, statistics),
-             kUnsortedLineChannel);
+    EchoLine(run.console, run.channels, AreaLine(area.AreaTitle, statistics), kUnsortedLineChannel);
   }
   run.channels.Close(kMessageBaseChannel);
 }

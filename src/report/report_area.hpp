@@ -4,12 +4,21 @@
 #include <cstdint>
 
 #include "host/run.hpp"
+#include "report/day_number_cache.hpp"
+#include "report/scan_block.hpp"
 
 namespace pexor {
 
 inline constexpr std::int16_t kMessageBaseChannel = 2;
 inline constexpr std::int16_t kUnsortedLineChannel = 4;
 
-void ReportArea(Run& run, std::int64_t record_number);
+// What the per-area step keeps from one area to the next: its read block and the day
+// number of the date it last saw.
+struct ScanState {
+  ScanBlock block;
+  DayNumberCache days;
+};
+
+void ReportArea(Run& run, std::int64_t record_number, ScanState& scan);
 
 }  // namespace pexor

@@ -54,8 +54,9 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report) {
   OpenFile(run.channels, kAreaListFile, kModeRandom, kAccessRead, kAreaListChannel,
            static_cast<std::int32_t>(kAreaRecordSize));
   const std::int64_t areas = AreaCount(run);
+  ScanState scan;
   for (std::int64_t n = 1; n <= areas; ++n)
-    ReportArea(run, n);
+    ReportArea(run, n, scan);
   FinishReport(run);
 }
 

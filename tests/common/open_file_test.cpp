@@ -109,6 +109,11 @@ TEST_F(OpenFileTest, RecordsAreNumberedFromOneAndZeroFilledPastTheEnd) {
   EXPECT_EQ(channels_.ReadAt(2, 0, block.data(), block.size()), 8u);
   EXPECT_EQ(block, "01234567");
   EXPECT_EQ(channels_.Length(2), 10);
+
+  // Another node appends: the length now grows, the length found at the open stays.
+  Write("base.dat", "0123456789ab");
+  EXPECT_EQ(channels_.Length(2), 12);
+  EXPECT_EQ(channels_.OpenedLength(2), 10);
 }
 
 TEST_F(OpenFileTest, ChannelsAreCheckedAndTheLowestFreeOneIsFound) {

@@ -151,5 +151,47 @@ TEST(ShowProgress, RepeatedCallsChangeNothingUntilTheScreenDoes) {
   EXPECT_EQ(bar.console.screen().At(25, 1).colours, (Colours{1, 1}));
 }
 
+// A bar that grows call by call ends in exactly the state one call draws from scratch:
+// every cell, the cursor, the colours and the region.
+void ExpectSameScreen(const Screen& grown, const Screen& drawn) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(grown.At(row, column), drawn.At(row, column)) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(grown.CursorRow(), drawn.CursorRow());
+  EXPECT_EQ(grown.CursorColumn(), drawn.CursorColumn());
+  EXPECT_EQ(grown.colours(), drawn.colours());
+  EXPECT_EQ(grown.RegionTop(), drawn.RegionTop());
+  EXPECT_EQ(grown.RegionBottom(), drawn.RegionBottom());
+}
+
+TEST(ShowProgress, GrowingBarMatchesAFreshDraw) {
+  const int headers = 150;
+  BarConsole grown;
+  for (int i = 1; i <= headers; ++i) {
+    const float percentage = static_cast<float>(i) / static_cast<float>(headers) * 100.0f;
+    ShowProgress(grown.console, percentage);
+    BarConsole drawn;
+    ShowProgress(drawn.console, percentage);
+    ExpectSameScreen(grown.console.screen(), drawn.console.screen());
+    if (::testing::Test::HasFatalFailure())
+      return;
+  }
+
+  // A shrink, a jump, and a growth after someone else wrote on the row.
+  for (const float percentage : {10.0f, 90.0f, 95.0f}) {
+    if (percentage == 95.0f) {
+      grown.console.MoveCursor(25, 78);
+      grown.console.Write("x");
+      grown.console.MoveCursor(12, 1);
+    }
+    ShowProgress(grown.console, percentage);
+    BarConsole drawn;
+    ShowProgress(drawn.console, percentage);
+    ExpectSameScreen(grown.console.screen(), drawn.console.screen());
+  }
+}
+
 }  // namespace
 }  // namespace pexor

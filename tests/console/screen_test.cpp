@@ -25,6 +25,15 @@ TEST(Screen, LineOfEightyColumnsTakesOneRowLongerOnesWrap) {
   EXPECT_EQ(screen.RowText(2), std::string(80, 'b'));
   EXPECT_EQ(screen.RowText(3), "cd" + Blanks(78));
   EXPECT_EQ(screen.CursorRow(), 4);
+
+  // From the middle of a row across two wraps.
+  screen.MoveCursor(5, 75);
+  screen.Write(std::string(6, 'p') + std::string(80, 'q') + "rrr");
+  EXPECT_EQ(screen.RowText(5), Blanks(74) + std::string(6, 'p'));
+  EXPECT_EQ(screen.RowText(6), std::string(80, 'q'));
+  EXPECT_EQ(screen.RowText(7), "rrr" + Blanks(77));
+  EXPECT_EQ(screen.CursorRow(), 7);
+  EXPECT_EQ(screen.CursorColumn(), 4);
 }
 
 TEST(Screen, LineEndsScrollOnlyTheTextRegion) {
@@ -101,6 +110,21 @@ TEST(Screen, PositionsOutsideTheScreenAreBroughtOntoIt) {
   screen.SetTextRegion(20, 10);
   EXPECT_EQ(screen.RegionTop(), 1);
   EXPECT_EQ(screen.RegionBottom(), 25);
+}
+
+TEST(Screen, PaintingStaysInItsRowAndMovesNothing) {
+  Screen screen;
+  screen.SetTextRegion(10, 24);
+  screen.MoveCursor(12, 3);
+  screen.SetColours({11, 0});
+  screen.PaintAt(25, 76, "abcdefg", {14, 4});
+  EXPECT_EQ(screen.RowText(25), Blanks(75) + "abcde");
+  EXPECT_EQ(screen.At(25, 80), (Cell{'e', {14, 4}}));
+  EXPECT_EQ(screen.At(25, 75).colours, (Colours{}));
+  EXPECT_EQ(screen.RowText(24), Blanks(80));  // no wrap, no scroll
+  EXPECT_EQ(screen.CursorRow(), 12);
+  EXPECT_EQ(screen.CursorColumn(), 3);
+  EXPECT_EQ(screen.colours(), (Colours{11, 0}));
 }
 
 }  // namespace

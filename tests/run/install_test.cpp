@@ -1,0 +1,78 @@
+// What an install delivers: the binary and the man page in the usual places, and a man
+// page that renders without warnings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/child_process.hpp"
+#include "run/host_fixture.hpp"
+
+namespace pexor::testing {
+namespace {
+
+constexpr const char* kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
+
+RunResult Capture(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  const fs::path& capture_dir) {
+  ChildRequest request;
+  request.argv = argv;
+  request.environment = env;
+  request.working_directory = capture_dir.string();
+  request.stdout_path = (capture_dir / "stdout").string();
+  request.stderr_path = (capture_dir / "stderr").string();
+  const ChildOutcome outcome = RunChild(request);
+  RunResult result;
+  result.exited = outcome.exited;
+  result.exit_status = outcome.exit_status;
+  result.out = ReadBytes(request.stdout_path);
+  result.err = ReadBytes(request.stderr_path);
+  return result;
+}
+
+bool OnPath(const std::string& program) {
+  for (const char* dir : {"/usr/local/bin", "/usr/bin", "/bin"}) {
+    if (fs::exists(fs::path(dir) / program))
+      return true;
+  }
+  return false;
+}
+
+TEST(Install, BinaryAndManPageUnderThePrefix) {
+  TempTree tree;
+  const fs::path prefix = tree.path() / "prefix";
+  const RunResult install =
+      Capture({PEXOR_CMAKE, "--install", PEXOR_BUILD_DIR, "--prefix", prefix.string()}, {kPath},
+              tree.path());
+  ASSERT_EQ(install.exit_status, 0) << install.out << install.err;
+
+  const fs::path binary = prefix / "bin" / "pexor";
+  ASSERT_TRUE(fs::is_regular_file(binary));
+  EXPECT_NE(fs::status(binary).permissions() & fs::perms::others_exec, fs::perms::none);
+  const fs::path page = prefix / "share" / "man" / "man1" / "pexor.1";
+  ASSERT_TRUE(fs::is_regular_file(page));
+  EXPECT_EQ(ReadBytes(page), ReadBytes(fs::path(PEXOR_SOURCE_DIR) / "docs" / "pexor.1"));
+
+  // The installed copy starts (127 would mean it cannot be executed).
+  const RunResult run = Capture({binary.string(), "1"}, {kPath}, tree.path());
+  EXPECT_TRUE(run.exited);
+  EXPECT_NE(run.exit_status, 127);
+}
+
+TEST(Install, ManPageRendersWithoutWarnings) {
+  if (!OnPath("man"))
+    GTEST_SKIP() << "man is not installed";
+  TempTree tree;
+  const fs::path page = fs::path(PEXOR_SOURCE_DIR) / "docs" / "pexor.1";
+  for (const char* width : {"MANWIDTH=80", "MANWIDTH=60"}) {
+    const RunResult man = Capture({"man", "--warnings", "-l", page.string()},
+                                  {kPath, width, "LC_ALL=C.UTF-8"}, tree.path());
+    EXPECT_EQ(man.exit_status, 0) << width;
+    EXPECT_EQ(man.err, "") << width;
+    EXPECT_NE(man.out.find("pexor"), std::string::npos) << width;
+  }
+}
+
+}  // namespace
+}  // namespace pexor::testing

@@ -20,6 +20,11 @@ constexpr std::string_view kWrite = "write";
 constexpr std::string_view kRemove = "remove";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kLineBufferSize = 64 * 1024;
+// Text written to "OUTPUT" and "APPEND" channels goes out in blocks of about this size
+// (and at the close); the trace log is never held back.
+constexpr std::size_t kOutputBufferSize = 64 * 1024;
+// "READ" records are fetched a window at a time, so an area list costs few reads.
+constexpr std::size_t kRecordWindowSize = 64 * 1024;
 
 std::string DisplayName(std::string_view name) {
   return std::string(name.substr(0, name.find('\0')));
@@ -72,6 +77,30 @@ struct Channels::Entry {
   std::size_t next = 0;
   std::size_t end = 0;
   bool at_end = false;
+  // Text not yet written ("OUTPUT", "APPEND").
+  std::string pending;
+  // Records read ahead on a "RANDOM" channel opened for reading only.
+  bool read_only = false;
+  std::vector<char> window;
+  std::int64_t window_offset = 0;
+  std::size_t window_filled = 0;
+
+  void Flush() {
+    if (pending.empty())
+      return;
+    const std::string text = std::move(pending);
+    pending.clear();
+    file.Write(text);
+  }
+
+  ~Entry() {
+    // A run that stops on an error still leaves what it wrote; errors here have no
+    // one left to report to.
+    try {
+      Flush();
+    } catch (...) {
+    }
+  }
 };
 
 Channels::Channels(DosNames& names) : names_(names) {}
@@ -150,6 +179,7 @@ HostPath Channels::OpenEntry(std::int16_t channel, std::string_view name, Channe
 
   auto entry = std::make_unique<Entry>();
   entry->mode = mode;
+  entry->read_only = access == ChannelAccess::kRead;
   entry->record_length = record_length;
   entry->file = std::move(opened.file);
   if (observer_) {
@@ -171,6 +201,7 @@ void Channels::Close(std::int16_t channel) {
     return;
   std::unique_ptr<Entry> entry = std::move(found->second);
   open_.erase(found);
+  entry->Flush();
   entry->file.Close();
 }
 
@@ -225,14 +256,22 @@ void Channels::WriteLine(std::int16_t channel, std::string_view text) {
       entry.mode != ChannelMode::kTraceLog) {
     WrongMode(kWrite, entry.file.Name(), channel);
   }
-  std::string line;
-  line.reserve(text.size() + kLineEnd.size());
-  line.append(text).append(kLineEnd);
-  entry.file.Write(line);
+  if (entry.mode == ChannelMode::kTraceLog) {
+    std::string line;
+    line.reserve(text.size() + kLineEnd.size());
+    line.append(text).append(kLineEnd);
+    entry.file.Write(line);
+    return;
+  }
+  entry.pending.append(text).append(kLineEnd);
+  if (entry.pending.size() >= kOutputBufferSize)
+    entry.Flush();
 }
 
 std::int64_t Channels::Length(std::int16_t channel) {
-  return Get(channel, kRead).file.Length();
+  Entry& entry = Get(channel, kRead);
+  entry.Flush();
+  return entry.file.Length();
 }
 
 std::int64_t Channels::OpenedLength(std::int16_t channel) {
@@ -241,7 +280,9 @@ std::int64_t Channels::OpenedLength(std::int16_t channel) {
 
 std::size_t Channels::ReadAt(std::int16_t channel, std::int64_t offset, char* buffer,
                              std::size_t size) {
-  return Get(channel, kRead).file.ReadAt(offset, buffer, size);
+  Entry& entry = Get(channel, kRead);
+  entry.Flush();
+  return entry.file.ReadAt(offset, buffer, size);
 }
 
 void Channels::ReadRecord(std::int16_t channel, std::int64_t record_number, char* buffer) {
@@ -256,8 +297,27 @@ void Channels::ReadRecord(std::int16_t channel, std::int64_t record_number, char
                     "record " + std::to_string(record_number) + " does not exist");
   }
   const std::size_t size = static_cast<std::size_t>(length);
-  const std::size_t got = entry.file.ReadAt((record_number - 1) * length, buffer, size);
-  std::memset(buffer + got, 0, size - got);
+  const std::int64_t offset = (record_number - 1) * length;
+  if (!entry.read_only) {
+    const std::size_t got = entry.file.ReadAt(offset, buffer, size);
+    std::memset(buffer + got, 0, size - got);
+    return;
+  }
+  const auto in_window = [&entry, offset, length] {
+    return offset >= entry.window_offset &&
+           offset + length <= entry.window_offset + static_cast<std::int64_t>(entry.window_filled);
+  };
+  if (!in_window()) {
+    // A window that ended at the end of the file is read again, in case it grew.
+    entry.window.resize(std::max(kRecordWindowSize, size));
+    entry.window_offset = offset;
+    entry.window_filled = entry.file.ReadAt(offset, entry.window.data(), entry.window.size());
+  }
+  const std::size_t start = static_cast<std::size_t>(offset - entry.window_offset);
+  const std::size_t have =
+      entry.window_filled > start ? std::min(size, entry.window_filled - start) : 0;
+  std::memcpy(buffer, entry.window.data() + start, have);
+  std::memset(buffer + have, 0, size - have);
 }
 
 void Channels::WriteAt(std::int16_t channel, std::int64_t offset, std::string_view bytes) {
@@ -270,6 +330,7 @@ void Channels::WriteAt(std::int16_t channel, std::int64_t offset, std::string_vi
 
 void Channels::Append(std::int16_t channel, std::string_view bytes) {
   Entry& entry = Get(channel, kWrite);
+  entry.Flush();
   while (!bytes.empty()) {
     const std::size_t block = std::min(bytes.size(), kAppendBlockSize);
     entry.file.Append(bytes.substr(0, block));
@@ -278,11 +339,15 @@ void Channels::Append(std::int16_t channel, std::string_view bytes) {
 }
 
 void Channels::AppendBlock(std::int16_t channel, std::string_view bytes) {
-  Get(channel, kWrite).file.Append(bytes);
+  Entry& entry = Get(channel, kWrite);
+  entry.Flush();
+  entry.file.Append(bytes);
 }
 
 void Channels::Sync(std::int16_t channel) {
-  Get(channel, kWrite).file.Sync();
+  Entry& entry = Get(channel, kWrite);
+  entry.Flush();
+  entry.file.Sync();
 }
 
 std::int64_t Channels::BytesWritten(std::int16_t channel) const {

@@ -60,19 +60,21 @@ int OpenFlags(const OpenRequest& request) {
 OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& request,
                               std::string_view name) {
   OpenAttempt attempt;
-  struct stat before {};
-  if (::stat(path.c_str(), &before) == 0 && !Openable(before.st_mode)) {
-    attempt.reason = RefusedKind(before.st_mode);
-    return attempt;
-  }
+  // O_NONBLOCK: a FIFO cannot hold up the open, and what was opened is examined at
+  // once, before anything is read or written.
   int fd = -1;
-  // O_NONBLOCK keeps a FIFO put there since the check from blocking the open.
   do {
     fd = ::open(path.c_str(), OpenFlags(request), 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    attempt.reason = std::strerror(errno);
-    attempt.absent = errno == ENOENT;
+    const int error = errno;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !Openable(existing.st_mode)) {
+      attempt.reason = RefusedKind(existing.st_mode);
+      return attempt;
+    }
+    attempt.reason = std::strerror(error);
+    attempt.absent = error == ENOENT;
     return attempt;
   }
   HostFile file;
@@ -87,9 +89,10 @@ OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& reques
     attempt.reason = RefusedKind(after.st_mode);
     return attempt;
   }
-  // F_SETFL sets only the status flags; of those the open chose append and
-  // non-blocking, so they need not be read back to drop the non-blocking one.
-  if (::fcntl(fd, F_SETFL, request.append ? O_APPEND : 0) != 0) {
+  // Non-blocking mode only changes anything for a device. F_SETFL sets only the status
+  // flags; of those the open chose append and non-blocking, so they need not be read
+  // back to drop the non-blocking one.
+  if (!S_ISREG(after.st_mode) && ::fcntl(fd, F_SETFL, request.append ? O_APPEND : 0) != 0) {
     attempt.reason = std::strerror(errno);
     return attempt;
   }

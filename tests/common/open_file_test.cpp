@@ -45,6 +45,9 @@ TEST_F(OpenFileTest, EachModeCreatesEmptiesOrRequiresTheFileAsItShould) {
   OpenFile(channels_, "new.bin", "BINARY", "READ", 4, 0);
   OpenFile(channels_, "new.rnd", "RANDOM", "READ", 5, 16);
   EXPECT_THROW(OpenFile(channels_, "absent.txt", "INPUT", "READ", 6, 0), FileError);
+  // Text lines reach the file in blocks, at the latest when the channel closes.
+  channels_.Close(1);
+  channels_.Close(2);
   EXPECT_EQ(Read("out.txt"), "new\r\n");
   EXPECT_EQ(Read("app.txt"), "old\r\nmore\r\n");
   EXPECT_TRUE(Has("newapp.txt"));
@@ -139,10 +142,35 @@ TEST_F(OpenFileTest, ChannelsAreCheckedAndTheLowestFreeOneIsFound) {
 
 TEST_F(OpenFileTest, AWriteTheSystemRefusesIsAFileError) {
   OpenFile(channels_, "/dev/full", "OUTPUT", "WRITE", 3, 0);
-  EXPECT_THROW(channels_.WriteLine(3, "line"), FileError);
+  channels_.WriteLine(3, "line");
+  EXPECT_THROW(channels_.Close(3), FileError);  // held text goes out at the close at the latest
+  EXPECT_FALSE(channels_.IsOpen(3));
   Write("dir/x", "");
   EXPECT_THROW(OpenFile(channels_, "DIR", "BINARY", "", 4, 0), FileError);
   EXPECT_THROW(OpenFile(channels_, "dir\\x\\y.txt", "OUTPUT", "", 4, 0), FileError);
+}
+
+}  // namespace
+}  // namespace pexor
+
+namespace pexor {
+namespace {
+
+// Records are read a window at a time; a window that reached the end of the file is not
+// trusted once the file has grown.
+TEST_F(OpenFileTest, RecordsReadAheadStillSeeAFileThatGrew) {
+  Write("list.dat", std::string(16, 'a') + std::string(16, 'b'));
+  OpenFile(channels_, "LIST.DAT", "RANDOM", "READ", 1, 16);
+  char record[16];
+  channels_.ReadRecord(1, 2, record);
+  EXPECT_EQ(std::string(record, 16), std::string(16, 'b'));
+  Write("list.dat", std::string(16, 'a') + std::string(16, 'b') + std::string(10, 'c'));
+  channels_.ReadRecord(1, 3, record);
+  EXPECT_EQ(std::string(record, 16), std::string(10, 'c') + std::string(6, '\0'));
+  channels_.ReadRecord(1, 1, record);
+  EXPECT_EQ(std::string(record, 16), std::string(16, 'a'));
+  channels_.ReadRecord(1, 9, record);
+  EXPECT_EQ(std::string(record, 16), std::string(16, '\0'));
 }
 
 }  // namespace

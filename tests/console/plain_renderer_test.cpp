@@ -13,6 +13,7 @@
 #include "console/progress_bar.hpp"
 #include "console/screen_regions.hpp"
 #include "console/title_block.hpp"
+#include "platform/dos_names.hpp"
 
 namespace pexor {
 namespace {
@@ -40,7 +41,8 @@ struct Plain {
 
 TEST(PlainRenderer, LinesWithALineEndOnlyTrailingBlanksRemoved) {
   Plain plain;
-  Channels channels;
+  DosNames names;
+  Channels channels(names);
   ShowTitle(plain.console, channels, 0, "PEXOR Message Flow", "7.00.01",
             LocalDateTime{1994, 9, 5, 0, 5, 9});
   ShowHeading(plain.console, "Loading Network Configuration");

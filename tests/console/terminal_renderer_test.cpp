@@ -17,6 +17,7 @@
 #include "console/title_block.hpp"
 #include "console/vt_replay.hpp"
 #include "platform/clock.hpp"
+#include "platform/dos_names.hpp"
 
 namespace pexor {
 namespace {
@@ -77,7 +78,8 @@ void ExpectShowsModel(const Terminal& terminal, bool colour = true) {
 
 // The console operations in the order of a run, with every byte value in the lines.
 void PlayRun(Console& console) {
-  Channels channels;
+  DosNames names;
+  Channels channels(names);
   const LocalDateTime when{1994, 9, 5, 13, 7, 45};
   ShowTitle(console, channels, 0, "PEXOR Message Flow", "7.00.01", when);
   ShowHeading(console, "Loading Network Configuration");

@@ -8,6 +8,8 @@
 #include "common/short_date.hpp"
 #include "console/colour_scheme.hpp"
 #include "console/console.hpp"
+#include "platform/dos_names.hpp"
+#include "support/channel_fixture.hpp"
 
 namespace pexor {
 namespace {
@@ -50,7 +52,7 @@ TEST(TitleBlockLines, TitleAndUnderlineFittedBeforeDateAndClock) {
 
   const auto empty = TitleBlockLines("", "", At(12, 0, 0));
   EXPECT_EQ(empty[0], std::string(68, ' ') + "05 Sep 1994");
-  EXPECT_EQ(empty[1], "=" + std::string(67, ' ') + "12:00:00 pm");
+  EXPECT_EQ(empty[1], std::string("=").append(67, ' ') + "12:00:00 pm");
 }
 
 TEST(ShowTitle, ClearsTheScreenAndPutsUpTheBlock) {
@@ -62,7 +64,8 @@ TEST(ShowTitle, ClearsTheScreenAndPutsUpTheBlock) {
     console.Write("stale");
   }
   SelectScheme(console, "Normal");
-  Channels channels;
+  DosNames names;
+  Channels channels(names);
   ShowTitle(console, channels, 0, "PEXOR Message Flow", "7.00.01", At(13, 7, 45));
 
   const Screen& screen = console.screen();
@@ -85,17 +88,19 @@ TEST(ShowTitle, ClearsTheScreenAndPutsUpTheBlock) {
   EXPECT_EQ(screen.colours(), (Colours{11, 0}));
 }
 
-TEST(ShowTitle, ChannelAboveZeroGetsTheFourLines) {
-  Console console;
-  Channels channels;
-  ShowTitle(console, channels, 3, "PEXOR Message Flow", "7.00.01", At(0, 5, 9));
-  const auto lines = TitleBlockLines("PEXOR Message Flow", "7.00.01", At(0, 5, 9));
-  EXPECT_EQ(channels.written[3], lines[0] + "\r\n" + lines[1] + "\r\n\r\n\r\n");
+using ShowTitleToFile = testing::ChannelTest;
 
-  Channels untouched;
-  ShowTitle(console, untouched, 0, "x", "y", At(0, 5, 9));
-  ShowTitle(console, untouched, -1, "x", "y", At(0, 5, 9));
-  EXPECT_TRUE(untouched.written.empty());
+TEST_F(ShowTitleToFile, ChannelAboveZeroGetsTheFourLines) {
+  Console console;
+  channels_.Open(3, "pexor.txt", ChannelMode::kOutput, ChannelAccess::kAny, 0);
+  // Channel 0 and below are the console alone: nothing reaches the open file.
+  ShowTitle(console, channels_, 0, "x", "y", At(0, 5, 9));
+  ShowTitle(console, channels_, -1, "x", "y", At(0, 5, 9));
+  ShowTitle(console, channels_, 3, "PEXOR Message Flow", "7.00.01", At(0, 5, 9));
+  channels_.Close(3);
+  const auto lines = TitleBlockLines("PEXOR Message Flow", "7.00.01", At(0, 5, 9));
+  EXPECT_EQ(Read("pexor.txt"), lines[0] + "\r\n" + lines[1] + "\r\n\r\n\r\n");
+  EXPECT_EQ(console.screen().RowText(1), lines[0] + " ");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "console/standard_console.hpp"
 #include "console/terminal_renderer.hpp"
 #include "console/title_block.hpp"
+#include "platform/dos_names.hpp"
 
 namespace {
 
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
   const std::string_view mode = argv[1];
   const std::string directory = argv[2];
   Console console = OpenStandardConsole();
-  Channels channels;
+  DosNames names;
+  Channels channels(names);
   const LocalDateTime when{1994, 9, 5, 13, 7, 45};
 
   ShowTitle(console, channels, 0, "PEXOR Message Flow", "7.00.01", when);

@@ -273,6 +273,14 @@ void Channels::Append(std::int16_t channel, std::string_view bytes) {
   }
 }
 
+void Channels::AppendBlock(std::int16_t channel, std::string_view bytes) {
+  Get(channel, kWrite).file.Append(bytes);
+}
+
+void Channels::Sync(std::int16_t channel) {
+  Get(channel, kWrite).file.Sync();
+}
+
 std::int64_t Channels::BytesWritten(std::int16_t channel) const {
   const Entry* entry = Find(channel);
   return entry ? entry->file.BytesWritten() : 0;

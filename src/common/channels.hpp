@@ -60,6 +60,10 @@ class Channels {
   // At the end of the file, even with other nodes appending: one write(2) per block of
   // kAppendBlockSize.
   void Append(std::int16_t channel, std::string_view bytes);
+  // At the end of the file as one write(2) however long, unless the system takes less.
+  void AppendBlock(std::int16_t channel, std::string_view bytes);
+  // A regular file's written data on the disk; a failure is a FileError.
+  void Sync(std::int16_t channel);
 
   // Undoing a partial append: BytesWritten counts what the system accepted through the
   // channel; CutBack restores a regular file's length before the append when the file

@@ -4,6 +4,7 @@
 
 #include "common/text.hpp"
 #include "platform/errors.hpp"
+#include "platform/file_entries.hpp"
 #include "platform/name_matching.hpp"
 
 namespace pexor {
@@ -47,6 +48,11 @@ void DeleteIfPresent(DosNames& names, std::string_view name) {
 
 void DeleteIfPresent(Channels& channels, std::string_view name) {
   DeleteIfPresent(channels.Names(), name);
+}
+
+std::optional<std::string> RemovalRefused(Channels& channels, std::string_view name) {
+  const HostPath where = channels.Names().Resolve(name, kRemove);
+  return RemovalRefusal(where.directory);
 }
 
 }  // namespace pexor

@@ -1,6 +1,7 @@
 // The existence test and delete-if-present.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,10 @@ std::string FileExists(Channels& channels, std::string_view name);
 // Afterwards no ordinary file of the name is left; a failed removal is a FileError.
 void DeleteIfPresent(DosNames& names, std::string_view name);
 void DeleteIfPresent(Channels& channels, std::string_view name);
+
+// Why this run could not remove the named file (its directory does not let it), or
+// nothing when it could: asked before a step that must be able to remove it after.
+// An unresolvable name is a FileError.
+std::optional<std::string> RemovalRefused(Channels& channels, std::string_view name);
 
 }  // namespace pexor

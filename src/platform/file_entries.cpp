@@ -68,6 +68,13 @@ std::optional<std::string> RemoveEntry(const std::string& path) {
   return Reason(errno);
 }
 
+std::optional<std::string> RemovalRefusal(const std::string& directory) {
+  // The effective ids decide, as they will for the unlink itself.
+  if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+    return std::nullopt;
+  return Reason(errno);
+}
+
 std::optional<std::string> CanonicalPath(const std::string& path) {
   std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr), std::free);
   if (!resolved)

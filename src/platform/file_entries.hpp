@@ -27,6 +27,10 @@ std::optional<std::vector<std::string>> ReadDirectoryNames(const std::string& pa
 // Removes a file; on failure the system's reason.
 std::optional<std::string> RemoveEntry(const std::string& path);
 
+// Why this process could not remove entries of the directory now (not writable or
+// not searchable for its effective user, a read-only file system); nothing when it can.
+std::optional<std::string> RemovalRefusal(const std::string& directory);
+
 std::optional<std::string> CanonicalPath(const std::string& path);
 std::optional<std::string> WorkingDirectory();
 bool ChangeWorkingDirectory(const std::string& path);

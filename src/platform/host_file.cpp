@@ -223,6 +223,15 @@ void HostFile::Append(std::string_view bytes) {
     Fail(kWrite, errno);
 }
 
+void HostFile::Sync() {
+  if (!regular_)
+    return;
+  while (::fsync(fd_) != 0) {
+    if (errno != EINTR)
+      Fail(kWrite, errno);
+  }
+}
+
 std::int64_t HostFile::Length() {
   struct stat st {};
   if (::fstat(fd_, &st) != 0)

@@ -56,6 +56,10 @@ class HostFile {
   // text, unless the system takes less.
   void Append(std::string_view bytes);
 
+  // A regular file's data on the disk, so a write-back failure is reported while it can
+  // still be undone rather than by the close; other files need nothing.
+  void Sync();
+
   std::int64_t Length();
   void Truncate(std::int64_t length);
   // Bytes the system has accepted through this file since it was opened.

@@ -9,6 +9,7 @@
 #include "console/screen_regions.hpp"
 #include "host/area_list.hpp"
 #include "host/command_options.hpp"
+#include "host/daily_report_file.hpp"
 #include "host/run_marker.hpp"
 #include "host/system_config.hpp"
 #include "report/report_area.hpp"
@@ -17,14 +18,13 @@
 namespace pexor {
 
 ReportOrder ReportOrderOf(std::string_view command_line) {
-  if (HasOption(command_line, kOptionMinimumAge)) return {51, true};
-  if (HasOption(command_line, kOptionAverageAge)) return {60, true};
-  if (HasOption(command_line, kOptionFlow)) return {71, true};
+  if (HasOption(command_line, kOptionMinimumAge))
+    return {51, true};
+  if (HasOption(command_line, kOptionAverageAge))
+    return {60, true};
+  if (HasOption(command_line, kOptionFlow))
+    return {71, true};
   return {1, false};
-}
-
-std::string DailyReportFile(const Run& run) {
-  return SlotPath(run.system_paths, kDataDirSlot) + "\\" + run.identity.short_name + ".REP";
 }
 
 void FinishReport(Run& run) {

@@ -22,9 +22,6 @@ struct ReportOrder {
 // The first ordering option present decides, in the order of the constants above.
 ReportOrder ReportOrderOf(std::string_view command_line);
 
-// The pending daily report: DataDir, "\", the short name and ".REP".
-std::string DailyReportFile(const Run& run);
-
 void FinishReport(Run& run);
 
 }  // namespace pexor

@@ -86,6 +86,10 @@ FuzzHost::FuzzHost() : root_(FreshDirectory()), previous_directory_(fs::current_
   Put("DATA/net.1", "systemid=1:100/1\r\nnetdir=C:\\BBS\\NET\r\n");
   Put("DATA/net.2", "systemid=2:624/60\r\nnetdir=C:\\BBS\\NET\r\n");
   Put("DATA/net.3", "systemid=3:7/7\r\nnetdir=C:\\BBS\\NET\r\n");
+  std::array<char, 1048> sysop{};
+  PutText(sysop, 0, 40, "user1");
+  PutText(sysop, 40, 40, "Morgan Vale");
+  Put("DATA/USERFILE.DAT", std::string(sysop.data(), sysop.size()));
   Put("MSGS/CHAT1.DAT", MessageRecord(0) + MessageRecord(3));
   Put("MSGS/CHAT1.NET", "1=OMB.CHAT General Chat\r\n2=LAT.CHAT General Chat\r\n");
 

@@ -17,7 +17,8 @@ namespace pexor::fuzz {
 // The tree: drive C: is the temporary directory, the main directory C:\BBS holds
 // syspaths.cfg (report C:\BBS, data C:\BBS\DATA, work C:\BBS\WORK, messages
 // C:\BBS\MSGS), main.cfg and database.cfg with the one area CHAT1; DATA holds
-// networks.lst with networks 1 to 3 and their net.N files; MSGS holds CHAT1.DAT with two
+// networks.lst with networks 1 to 3 and their net.N files and USERFILE.DAT with the
+// sysop Morgan Vale, but no pending report and no spool; MSGS holds CHAT1.DAT with two
 // messages and CHAT1.NET. The run is for node 1 and network 2, on 15 June 2024 at noon.
 class FuzzHost {
  public:

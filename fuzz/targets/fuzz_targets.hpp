@@ -24,6 +24,8 @@ void FuzzAreaNetworkFile(std::string_view input);
 void FuzzNetworkList(std::string_view input);
 void FuzzNetworkFile(std::string_view input);
 void FuzzMessageHeader(std::string_view input);
+void FuzzPendingReport(std::string_view input);
+void FuzzUserFile(std::string_view input);
 void FuzzDosNames(std::string_view input);
 
 inline constexpr std::array kFuzzTargets = {
@@ -34,6 +36,8 @@ inline constexpr std::array kFuzzTargets = {
     FuzzTarget{"network_list", FuzzNetworkList},
     FuzzTarget{"network_file", FuzzNetworkFile},
     FuzzTarget{"message_header", FuzzMessageHeader},
+    FuzzTarget{"pending_report", FuzzPendingReport},
+    FuzzTarget{"user_file", FuzzUserFile},
     FuzzTarget{"dos_names", FuzzDosNames},
 };
 

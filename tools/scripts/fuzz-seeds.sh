@@ -24,6 +24,7 @@ host() {  # host NAME generator-options...: a small sample host in $work/NAME
 host dos --networks 2 --pending-report 2024-06-14 --spool 1200
 host bare --slots bare --networks 3 --mixed-case --seed 7
 host native --slots native --networks 1 --ages 1=0,1501,-3 --ages 2=
+host today --networks 1 --pending-report 2024-06-15 --users 2 --sysop "  Lead Blank"
 
 seed() {  # seed TARGET NAME: standard input becomes fuzz/corpus/TARGET/seed-NAME
   mkdir -p "$corpus/$1"
@@ -47,6 +48,13 @@ for h in dos bare native; do
     seed dos_names "$h"
 done
 seed message_header spool <"$work/dos/BBS/DATA/LOCAL.NET"
+seed pending_report earlier-day <"$work/dos/BBS/DATA/PEXOR.REP"
+seed pending_report today <"$work/today/BBS/DATA/PEXOR.REP"
+printf '\r\nno date on the first line\r\n' | seed pending_report empty-first-line
+printf 'Jun 2024\r\n' | seed pending_report short-first-line
+seed user_file one-user <"$work/dos/BBS/DATA/USERFILE.DAT"
+seed user_file two-users <"$work/today/BBS/DATA/USERFILE.DAT"
+seed user_file one-byte-short < <(head -c 1047 "$work/dos/BBS/DATA/USERFILE.DAT")
 seed system_config short < <(head -c 200 "$work/dos/BBS/syspaths.cfg")
 : | seed network_list empty
 printf 'Number,Code,Name\r\n3,1,Third\r\n7,2,Seventh\r\n4,1\r\n2,1,Some, Net\r\n1,5,Other\r\n' |

@@ -13,13 +13,17 @@ constexpr auto kEveryoneReadWrite = fs::perms::owner_read | fs::perms::owner_wri
                                     fs::perms::others_read | fs::perms::others_write;
 
 std::string KindTag(const fs::directory_entry& entry) {
-  if (entry.is_symlink()) return "<link to " + fs::read_symlink(entry.path()).string() + ">";
-  if (entry.is_directory()) return "<directory>";
-  if (entry.is_fifo()) return "<fifo>";
+  if (entry.is_symlink())
+    return "<link to " + fs::read_symlink(entry.path()).string() + ">";
+  if (entry.is_directory())
+    return "<directory>";
+  if (entry.is_fifo())
+    return "<fifo>";
   if (entry.is_regular_file()) {
     const auto perms = fs::status(entry.path()).permissions();
     // Unreadable files are tagged rather than read: the tests run as root or not.
-    if ((perms & fs::perms::owner_read) == fs::perms::none) return "<unreadable file>";
+    if ((perms & fs::perms::owner_read) == fs::perms::none)
+      return "<unreadable file>";
     return ReadBytes(entry.path());
   }
   return "<other>";
@@ -32,7 +36,8 @@ TreeImage ImageOf(const fs::path& dir) {
   for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
        ++it) {
     image[it->path().lexically_relative(dir).string()] = KindTag(*it);
-    if (it->is_symlink() || it->is_fifo()) it.disable_recursion_pending();
+    if (it->is_symlink() || it->is_fifo())
+      it.disable_recursion_pending();
   }
   return image;
 }
@@ -48,10 +53,12 @@ std::vector<std::string> ChangedEntries(const TreeImage& before, const TreeImage
   };
   for (const auto& [name, content] : before) {
     const auto found = after.find(name);
-    if (found == after.end() || found->second != content) note(name);
+    if (found == after.end() || found->second != content)
+      note(name);
   }
   for (const auto& [name, content] : after) {
-    if (before.find(name) == before.end()) note(name);
+    if (before.find(name) == before.end())
+      note(name);
   }
   return changed;
 }
@@ -59,7 +66,8 @@ std::vector<std::string> ChangedEntries(const TreeImage& before, const TreeImage
 void OpenToEveryone(const fs::path& dir) {
   fs::permissions(dir, kEveryone);
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_symlink()) continue;
+    if (entry.is_symlink())
+      continue;
     fs::permissions(entry.path(), entry.is_directory() ? kEveryone : kEveryoneReadWrite);
   }
 }
@@ -105,7 +113,8 @@ PostingState PostingStateOf(const Host& host) {
 
 ::testing::AssertionResult PostedWholeOrStillPending(const PostingState& before,
                                                      const PostingState& after) {
-  if (!before.pending) return ::testing::AssertionFailure() << "no pending report to follow";
+  if (!before.pending)
+    return ::testing::AssertionFailure() << "no pending report to follow";
   if (after.pending == before.pending && after.spool == before.spool) {
     return ::testing::AssertionSuccess() << "still pending";
   }
@@ -123,16 +132,16 @@ PostingState PostingStateOf(const Host& host) {
            << added.entries.size() << " entries added, not the pending report once";
   }
   if (after.pending) {
-    return ::testing::AssertionFailure() << "posted, yet still pending ("
-                                         << after.pending->size() << " bytes)";
+    return ::testing::AssertionFailure()
+           << "posted, yet still pending (" << after.pending->size() << " bytes)";
   }
   return ::testing::AssertionSuccess() << "posted whole";
 }
 
 RunResult RunWithFileSizeLimit(Host& host, int blocks, const std::vector<std::string>& args,
                                const RunOptions& options) {
-  std::vector<std::string> argv = {"sh", "-c", "ulimit -f " + std::to_string(blocks) +
-                                                   " && exec \"$0\" \"$@\""};
+  std::vector<std::string> argv = {
+      "sh", "-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\""};
   argv.push_back(options.as_nobody ? host.CopyBinary().string() : PEXOR_BINARY);
   argv.insert(argv.end(), args.begin(), args.end());
   return host.RunProgram(argv, options);

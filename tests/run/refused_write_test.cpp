@@ -21,14 +21,15 @@ const std::vector<std::string> kArgs = {"1", "NETWORKID=2"};
 
 // What a failed run may leave in any state: its own report, work file and marker, and
 // the pending report and spool (checked on their own).
-const std::vector<std::string> kRunOutputs = {"BBS/pexor.txt", "BBS/WORK/pexor.sor",
-                                              "BBS/PEXOR1.LOG", "BBS/DATA/PEXOR.REP",
-                                              "BBS/DATA/LOCAL.NET", "bin", "bin/pexor"};
+const std::vector<std::string> kRunOutputs = {"BBS/pexor.txt",      "BBS/WORK/pexor.sor",
+                                              "BBS/PEXOR1.LOG",     "BBS/DATA/PEXOR.REP",
+                                              "BBS/DATA/LOCAL.NET", "bin",
+                                              "bin/pexor"};
 
 // Yesterday's report waits to be posted; the spool already holds two entries.
 std::vector<std::string> PendingHost(int areas) {
-  return {"--areas", std::to_string(areas), "--networks", "2", "--pending-report", "2024-06-14",
-          "--spool",  "1500"};
+  return {"--areas",          std::to_string(areas), "--networks", "2",
+          "--pending-report", "2024-06-14",          "--spool",    "1500"};
 }
 
 std::string Refusal(std::string_view operation, std::string_view name) {
@@ -41,8 +42,7 @@ void ExpectRefusedAndNothingLost(const RunResult& run, const std::string& refusa
   EXPECT_TRUE(NoCrashReport(run));
   EXPECT_EQ(run.exit_status, 2) << run.err;
   EXPECT_THAT(run.err, HasSubstr(refusal));
-  EXPECT_EQ(ChangedEntries(before, ImageOf(host.drive()), kRunOutputs),
-            std::vector<std::string>{});
+  EXPECT_EQ(ChangedEntries(before, ImageOf(host.drive()), kRunOutputs), std::vector<std::string>{});
   if (posting_before.pending) {
     EXPECT_TRUE(PostedWholeOrStillPending(posting_before, PostingStateOf(host)));
   }
@@ -73,8 +73,7 @@ TEST(RefusedWrite, NoSpaceLeftForTheReportTheWorkFileThePendingReportOrTheSpool)
   fs::create_symlink("/dev/full", host.data_dir() / "PEXOR.REP");
   const TreeImage before = ImageOf(host.drive());
   const RunResult run = host.Run(kArgs);
-  ExpectRefusedAndNothingLost(run, Refusal("write", "C:\\BBS\\DATA\\PEXOR.REP"), before, {},
-                              host);
+  ExpectRefusedAndNothingLost(run, Refusal("write", "C:\\BBS\\DATA\\PEXOR.REP"), before, {}, host);
   const std::string report = ReadBytes(host.main_dir() / "pexor.txt");
   EXPECT_EQ(report.substr(report.size() - 4), "\r\n\r\n");
 }
@@ -102,16 +101,33 @@ TEST(RefusedWrite, FileSizeLimitBelowThePendingReportKeepsItAsItWas) {
   ASSERT_LT(pending.size(), 512u);
   const TreeImage before = ImageOf(host.drive());
   const RunResult run = RunWithFileSizeLimit(host, 2, kArgs);
-  ExpectRefusedAndNothingLost(run, Refusal("write", "C:\\BBS\\DATA\\PEXOR.REP"), before, {},
-                              host);
+  ExpectRefusedAndNothingLost(run, Refusal("write", "C:\\BBS\\DATA\\PEXOR.REP"), before, {}, host);
   EXPECT_EQ(ReadBytes(host.data_dir() / "PEXOR.REP"), pending);
   const std::string report = ReadBytes(host.main_dir() / "pexor.txt");
   EXPECT_GT(pending.size() + report.size(), 1024u);
   EXPECT_EQ(report.substr(report.size() - 4), "\r\n\r\n");
 }
 
+TEST(RefusedWrite, PostingPastTheFileSizeLimitKeepsTheReportPending) {
+  // The spool (1500 bytes) has room for the header, not for the text behind it; a spool
+  // already at the limit takes nothing at all.
+  for (const char* spool : {"1500", "2048"}) {
+    SCOPED_TRACE(spool);
+    Host host(
+        {"--areas", "2", "--networks", "2", "--pending-report", "2024-06-14", "--spool", spool});
+    const TreeImage before = ImageOf(host.drive());
+    const PostingState posting = PostingStateOf(host);
+    ASSERT_GT(posting.spool.size() + 582 + posting.pending->size(), 2048u);
+    const RunResult run = RunWithFileSizeLimit(host, 4, kArgs);
+    ExpectRefusedAndNothingLost(run, Refusal("write", "C:\\BBS\\DATA\\LOCAL.NET"), before, posting,
+                                host);
+    EXPECT_EQ(PostingStateOf(host).spool, posting.spool);
+  }
+}
+
 TEST(RefusedWrite, DirectoriesAndFilesTheUserMayNotWrite) {
-  if (!RunningAsRoot()) GTEST_SKIP() << "switching users needs root";
+  if (!RunningAsRoot())
+    GTEST_SKIP() << "switching users needs root";
   struct Case {
     const char* locked;  // relative to the main directory; "" is the main directory itself
     const char* refusal;
@@ -119,6 +135,8 @@ TEST(RefusedWrite, DirectoriesAndFilesTheUserMayNotWrite) {
       {"", "PEXOR1.LOG"},  // the report directory holds the run marker, made first
       {"pexor.txt", "C:\\BBS\\pexor.txt"},
       {"WORK", "C:\\BBS\\WORK\\pexor.sor"},
+      // Posted, the report could not be removed: it is not posted at all.
+      {"DATA", "C:\\BBS\\DATA\\PEXOR.REP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locked);
@@ -126,16 +144,17 @@ TEST(RefusedWrite, DirectoriesAndFilesTheUserMayNotWrite) {
     WriteBytes(host.main_dir() / "pexor.txt", "an earlier report\r\n");
     OpenToEveryone(host.drive());
     const fs::path locked = host.main_dir() / c.locked;
-    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write |
-                                fs::perms::others_write,
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const TreeImage before = ImageOf(host.drive());
     const PostingState posting = PostingStateOf(host);
     RunOptions nobody;
     nobody.as_nobody = true;
     const RunResult run = host.Run(kArgs, nobody);
-    ExpectRefusedAndNothingLost(run, Refusal("open", c.refusal) + "Permission denied", before,
-                                posting, host);
+    const std::string operation = std::string(c.locked) == "DATA" ? "post" : "open";
+    ExpectRefusedAndNothingLost(run, Refusal(operation, c.refusal), before, posting, host);
+    EXPECT_THAT(run.err, HasSubstr("Permission denied"));
     if (std::string(c.locked).empty()) {
       EXPECT_EQ(ChangedEntries(before, ImageOf(host.drive()), {"bin", "bin/pexor"}),
                 std::vector<std::string>{});

@@ -27,7 +27,8 @@ std::string Line(const std::string& title, const std::string& figures) {
 std::string Ages(int area, const std::vector<int>& ages) {
   std::string text = std::to_string(area) + "=";
   for (std::size_t i = 0; i < ages.size(); ++i) {
-    if (i > 0) text += ',';
+    if (i > 0)
+      text += ',';
     text += std::to_string(ages[i]);
   }
   return text;
@@ -47,7 +48,8 @@ std::vector<std::string> TitlesOf(const std::string& report) {
   std::vector<std::string> titles;
   std::size_t start = kTitleBlock.size() + kHeading.size();
   for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    if (end == start) break;
+    if (end == start)
+      break;
     std::string title = report.substr(start, 32);
     title.erase(title.find_last_not_of(' ') + 1);
     titles.push_back(title);
@@ -90,8 +92,7 @@ TEST(ReportRun, OverflowingFlowWidensItsLine) {
   EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt"),
             kTitleBlock + kHeading +
                 Line("Sysop Corner", "    20000        1        0        0.0   %400000000.0") +
-                Line("General Chat", "     1000        1        0        0.5   %2000.0") +
-                "\r\n");
+                Line("General Chat", "     1000        1        0        0.5   %2000.0") + "\r\n");
 }
 
 TEST(ReportRun, OrderingOptionsAndTheirPrecedence) {
@@ -124,19 +125,20 @@ TEST(ReportRun, EchoTagModeReportsTheNetworksAreasUnderTheirTags) {
   const std::vector<std::string> net_files = {
       "1=LOCAL.CHAT\r\n3=INTL.CHAT Talk about anything\r\n",  // CHAT1
       "3=FIRST\r\n3=SECOND\r\n",                              // SYSP2
-      "3= TAG\r\n",                                          // GAME3: empty tag
-      " 3=LEAD\r\n",                                         // PROG4
-      "3",                                                   // HAM5: no "=", no line end
-      "ALL=TAG\r\n",                                         // ASTR6: network 0 only
+      "3= TAG\r\n",                                           // GAME3: empty tag
+      " 3=LEAD\r\n",                                          // PROG4
+      "3",                                                    // HAM5: no "=", no line end
+      "ALL=TAG\r\n",                                          // ASTR6: network 0 only
       std::string("3=").append(40, 'L').append(" x\r\n"),     // COOK7
-      "",                                                    // BOOK8: empty, removed
-      "1=ONLY.ONE\r\n",                                      // TECH9
+      "",                                                     // BOOK8: empty, removed
+      "1=ONLY.ONE\r\n",                                       // TECH9
   };
   std::vector<std::vector<int>> ages(10, std::vector<int>{1});
   Host host(WithAges(10, ages));
   const char* stems[] = {"CHAT1", "SYSP2", "GAME3", "PROG4", "HAM5",
                          "ASTR6", "COOK7", "BOOK8", "TECH9", "SALE10"};
-  for (const char* stem : stems) fs::remove(host.message_dir() / (std::string(stem) + ".NET"));
+  for (const char* stem : stems)
+    fs::remove(host.message_dir() / (std::string(stem) + ".NET"));
   for (std::size_t i = 0; i < net_files.size(); ++i) {
     WriteBytes(host.message_dir() / (std::string(stems[i]) + ".NET"), net_files[i]);
   }
@@ -147,9 +149,8 @@ TEST(ReportRun, EchoTagModeReportsTheNetworksAreasUnderTheirTags) {
   const std::string report = ReadBytes(host.main_dir() / "pexor.txt");
   const std::string title = "PEXOR Thirdnet Lon Message Flow 7.00.01";
   EXPECT_EQ(report.substr(0, 81), title + std::string(68 - title.size(), ' ') + "15 Jun 2024\r\n");
-  EXPECT_EQ(TitlesOf(report),
-            (std::vector<std::string>{"", "3", "INTL.CHAT", "LEAD", std::string(32, 'L'),
-                                      "SECOND"}));
+  EXPECT_EQ(TitlesOf(report), (std::vector<std::string>{"", "3", "INTL.CHAT", "LEAD",
+                                                        std::string(32, 'L'), "SECOND"}));
   EXPECT_FALSE(fs::exists(host.message_dir() / "BOOK8.NET"));
   EXPECT_TRUE(fs::exists(host.message_dir() / "TECH9.NET"));
 
@@ -160,8 +161,7 @@ TEST(ReportRun, EchoTagModeReportsTheNetworksAreasUnderTheirTags) {
   EXPECT_EQ(TitlesOf(ReadBytes(host.main_dir() / "pexor.txt")),
             (std::vector<std::string>{"LOCAL.CHAT", "ONLY.ONE"}));
   ASSERT_EQ(host.Run({"1", "NETWORKID=2", "/ECHOTAG"}).exit_status, 0);
-  EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt").substr(0, 27),
-            "PEXOR Message Flow 7.00.01 ");
+  EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt").substr(0, 27), "PEXOR Message Flow 7.00.01 ");
 }
 
 TEST(ReportRun, TwoRunsOnOneDayCollectBothReports) {
@@ -177,7 +177,8 @@ TEST(ReportRun, AreaListLengths) {
   struct Case {
     std::size_t length;
     std::vector<std::string> titles;
-  } cases[] = {{130, {}}, {262, {"General Chat", "Sysop Corner"}}, {300, {"General Chat", "Sysop Corner"}}};
+  } cases[] = {
+      {130, {}}, {262, {"General Chat", "Sysop Corner"}}, {300, {"General Chat", "Sysop Corner"}}};
   for (const auto& c : cases) {
     Host host(WithAges(3, {{1}, {1}, {1}}));
     std::string list = ReadBytes(host.main_dir() / "database.cfg");
@@ -225,8 +226,8 @@ TEST(ReportRun, MissingAreaListIsFatalAndKeepsTheMarker) {
 }
 
 TEST(ReportRun, MixedCaseFileNamesAreFound) {
-  Host host({"--areas", "4", "--networks", "2", "--mixed-case", "--ages", "1=1,2", "--ages",
-             "2=3"});
+  Host host(
+      {"--areas", "4", "--networks", "2", "--mixed-case", "--ages", "1=1,2", "--ages", "2=3"});
   const RunResult run = host.Run({"1", "NETWORKID=2", "/ECHOTAG"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::vector<std::string> titles = TitlesOf(ReadBytes(host.main_dir() / "pexor.txt"));

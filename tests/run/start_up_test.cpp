@@ -11,11 +11,13 @@ namespace pexor::testing {
 namespace {
 
 const std::string kNoNetworkId = "    *** Fatal Error - NETWORKID= statement missing ***\n";
-const std::string kNotMainDir = "    *** Fatal Error - Not being run from main KEST directory ***\n";
+const std::string kNotMainDir =
+    "    *** Fatal Error - Not being run from main KEST directory ***\n";
 
 std::string LastLine(const std::string& text) {
   std::string body = text;
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
+  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+    body.pop_back();
   const std::size_t start = body.rfind('\n');
   return start == std::string::npos ? body : body.substr(start + 1);
 }
@@ -56,10 +58,14 @@ TEST(StartUpRun, NetworkNumberForms) {
     const char* key_and_value;
     const char* created;
   } cases[] = {
-      {"networkid=3", "net.3"},          {"NetworkId=2.5", nullptr},  // 2: has its file
-      {"NETWORKID=3.5", "net.4"},        {"XNETWORKID=5", "net.5"},
-      {"NETWORKID=6 NETWORKID=9", "net.6"}, {"NETWORKID=1 2 /FLOW", "net.12"},
-      {"NETWORKID=ABC", "net.0"},        {"NETWORKID=99999", "net.32767"},
+      {"networkid=3", "net.3"},
+      {"NetworkId=2.5", nullptr},  // 2: has its file
+      {"NETWORKID=3.5", "net.4"},
+      {"XNETWORKID=5", "net.5"},
+      {"NETWORKID=6 NETWORKID=9", "net.6"},
+      {"NETWORKID=1 2 /FLOW", "net.12"},
+      {"NETWORKID=ABC", "net.0"},
+      {"NETWORKID=99999", "net.32767"},
   };
   for (const auto& c : cases) {
     Host host({"--areas", "1", "--networks", "2"});
@@ -73,10 +79,12 @@ TEST(StartUpRun, NetworkNumberForms) {
     const RunResult run = host.Run(args);
     EXPECT_EQ(run.exit_status, 0) << c.key_and_value << ": " << run.err;
     std::vector<std::string> expected = {"net.1", "net.2"};
-    if (c.created) expected.push_back(c.created);
+    if (c.created)
+      expected.push_back(c.created);
     std::vector<std::string> nets;
     for (const std::string& name : ListDirectory(host.data_dir())) {
-      if (name.rfind("net.", 0) == 0) nets.push_back(name);
+      if (name.rfind("net.", 0) == 0)
+        nets.push_back(name);
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(nets, expected) << c.key_and_value;
@@ -90,13 +98,14 @@ TEST(StartUpRun, MissingNetworkListStopsWithTheOpenAsTheMarkersLastLine) {
   struct Case {
     const char* node;
     const char* marker;
-  } cases[] = {{"3", "PEXOR3.LOG"},     {"256", "PEXOR256.LOG"}, {"257", "PEXOR0.LOG"},
-               {"2.5", "PEXOR2.LOG"},   {"3.5", "PEXOR4.LOG"},   {"NETWORKID=1", "PEXOR0.LOG"}};
+  } cases[] = {{"3", "PEXOR3.LOG"},   {"256", "PEXOR256.LOG"}, {"257", "PEXOR0.LOG"},
+               {"2.5", "PEXOR2.LOG"}, {"3.5", "PEXOR4.LOG"},   {"NETWORKID=1", "PEXOR0.LOG"}};
   for (const auto& c : cases) {
     Host host({"--areas", "1"});
     fs::remove(host.data_dir() / "networks.lst");
     std::vector<std::string> args = {c.node};
-    if (std::string(c.node) != "NETWORKID=1") args.push_back("NETWORKID=1");
+    if (std::string(c.node) != "NETWORKID=1")
+      args.push_back("NETWORKID=1");
     const RunResult run = host.Run(args);
     EXPECT_EQ(run.exit_status, 2) << c.node;
     EXPECT_NE(run.err.find("networks.lst"), std::string::npos) << run.err;

@@ -5,6 +5,7 @@
 
 #include "common/text.hpp"
 #include "host/command_options.hpp"
+#include "host/program_identity.hpp"
 #include "host/run_marker.hpp"
 #include "platform/errors.hpp"
 #include "report/finish_report.hpp"
@@ -18,11 +19,11 @@ namespace pexor::fuzz {
 namespace {
 
 bool IsMarkerName(std::string_view name) {
-  // "PEXOR", an optional "-", digits, ".LOG": nothing that could name another place.
-  if (name.substr(0, 5) != "PEXOR" || name.size() < 10)
+  // The short name, an optional "-", digits, ".LOG": nothing that names another place.
+  if (name.substr(0, kProgramShortName.size()) != kProgramShortName)
     return false;
-  name.remove_prefix(5);
-  if (name.front() == '-')
+  name.remove_prefix(kProgramShortName.size());
+  if (!name.empty() && name.front() == '-')
     name.remove_prefix(1);
   if (name.size() < 5 || name.substr(name.size() - 4) != ".LOG")
     return false;
@@ -58,7 +59,7 @@ void FuzzCommandLine(std::string_view input) {
   (void)NetworkIdOf(line);
   const std::int32_t node = NodeNumberOf(line);
   Require(node <= 256, "node number above 256");
-  const std::string marker = RunMarkerNameOf("PEXOR", node);
+  const std::string marker = RunMarkerNameOf(kProgramShortName, node);
   Require(IsMarkerName(marker), "run-marker name is not PEXOR<number>.LOG: " + marker);
   (void)HasOption(line, kEchoTagOption);
   const ReportOrder order = ReportOrderOf(line);

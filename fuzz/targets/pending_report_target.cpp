@@ -2,6 +2,7 @@
 // whether it is posted, and a posting carries the whole file as one spool entry.
 #include <string>
 
+#include "host/program_identity.hpp"
 #include "host/record_fields.hpp"
 #include "posting/post_daily_report.hpp"
 #include "targets/fuzz_check.hpp"
@@ -48,8 +49,10 @@ void FuzzPendingReport(std::string_view input) {
   }
   Require(posted.has_value() && !pending, "another day's report was not posted and deleted");
   Require(posted->text == input, "the posted text is not the pending report");
-  Require(posted->header.Subject == FixedText("PEXOR Daily Report for " + date, 64),
-          "the subject is not the report's date");
+  Require(
+      posted->header.Subject ==
+          FixedText(std::string(kProgramShortName) + std::string(kDailyReportSubject) + date, 64),
+      "the subject is not the report's date");
   Require(posted->header.ToName == FixedText("Morgan Vale", 40), "not posted to the sysop");
 }
 

@@ -88,7 +88,7 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
   if (asan == vars.end()) {
     vars.emplace_back("ASAN_OPTIONS", std::string(kAsanWithFaketime));
   } else {
-    asan->second += ":" + std::string(kAsanWithFaketime);
+    asan->second.append(":").append(kAsanWithFaketime);
   }
   for (const auto& variable : set) {
     auto same = std::find_if(vars.begin(), vars.end(),

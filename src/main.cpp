@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     } catch (const pexor::FatalError& error) {
       // The message comes first, then the marker is closed where asked.
       console.ShowErrorLine(error.what());
-      if (error.close_marker()) pexor::RunMarker(run, pexor::kMarkerClose);
+      if (error.close_marker())
+        pexor::RunMarker(run, pexor::kMarkerClose);
       console.Finish();
       return pexor::kExitFatal;
     }

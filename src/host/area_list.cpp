@@ -33,9 +33,11 @@ std::string AreaNetworkFile(const Run& run, const AreaRecord& area) {
 }
 
 bool SelectAreaForReport(Run& run, AreaRecord& area) {
-  if (!run.echo_tag_mode) return true;
+  if (!run.echo_tag_mode)
+    return true;
   const std::string name = AreaNetworkFile(run, area);
-  if (FileExists(run.channels, name) != kYes) return false;
+  if (FileExists(run.channels, name) != kYes)
+    return false;
   OpenFile(run.channels, name, kModeInput, kAccessRead, kAreaNetworkFileChannel, 0);
   bool reported = false;
   std::string line;

@@ -18,13 +18,14 @@ constexpr std::int16_t kListChannel = 1;
 constexpr std::int16_t kNetworkFileChannel = 2;
 
 std::vector<NetworkLine> ReadNetworkList(Run& run) {
-  const std::string name = SlotPath(run.system_paths, kDataDirSlot) + "\\" +
-                           std::string(kNetworkListFile);
+  const std::string name =
+      SlotPath(run.system_paths, kDataDirSlot) + "\\" + std::string(kNetworkListFile);
   OpenFile(run.channels, name, kModeInput, kAccessRead, kListChannel, 0);
   std::vector<NetworkLine> lines;
   std::string line;
   while (run.channels.ReadLine(kListChannel, line)) {
-    if (auto parsed = ParseNetworkLine(line)) lines.push_back(std::move(*parsed));
+    if (auto parsed = ParseNetworkLine(line))
+      lines.push_back(std::move(*parsed));
   }
   run.channels.Close(kListChannel);
   return lines;
@@ -52,7 +53,8 @@ void LoadNetworkTable(Run& run) {
   run.network_table = NetworkTable(HighestNetworkOf(first_pass));
   // The second pass reads the file again, as another node may have changed it; lines
   // beyond the table sized by the first pass have no entry.
-  for (const NetworkLine& line : ReadNetworkList(run)) run.network_table.Fill(line);
+  for (const NetworkLine& line : ReadNetworkList(run))
+    run.network_table.Fill(line);
   const std::int32_t highest = run.network_table.HighestNetwork();
   for (std::int32_t number = 1; number <= highest; ++number) {
     const auto n = static_cast<std::int16_t>(number);

@@ -20,7 +20,8 @@ void RunMarker(Run& run, std::string_view action) {
   } else {
     run.channels.CloseTraceLog();
     // Before the system paths are loaded there is no report directory to go to.
-    if (run.system_paths_loaded) ChangeDir(run.channels, run.system_paths.SlotText(kReportDirSlot));
+    if (run.system_paths_loaded)
+      ChangeDir(run.channels, run.system_paths.SlotText(kReportDirSlot));
     run.channels.RemoveTraceLog();
   }
   run.console.MoveCursor(kMarkerCursorRow, 1);

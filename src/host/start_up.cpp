@@ -25,7 +25,8 @@ void StartUp(Run& run, const StartUpFinalStep& final_step) {
   run.names.InferFromReportDir(run.system_paths.SlotText(kReportDirSlot));
   ReadNetDir(run);
   LoadNetworkTable(run);
-  if (final_step) final_step(run);
+  if (final_step)
+    final_step(run);
 }
 
 }  // namespace pexor

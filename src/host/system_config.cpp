@@ -34,6 +34,8 @@ void ReadSystemPaths(Run& run) {
   run.system_paths_loaded = true;
 }
 
-std::string SlotPath(const SystemPaths& paths, int slot) { return DirPath(paths.SlotText(slot)); }
+std::string SlotPath(const SystemPaths& paths, int slot) {
+  return DirPath(paths.SlotText(slot));
+}
 
 }  // namespace pexor

@@ -16,7 +16,9 @@ void AppendField(std::string& line, const std::string& number, std::size_t width
   line += number;
 }
 
-std::string Whole(std::int64_t value) { return std::to_string(value); }
+std::string Whole(std::int64_t value) {
+  return std::to_string(value);
+}
 
 std::string OneDecimal(float value) {
   char text[64];

@@ -32,8 +32,8 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report) {
   StartUp(run, post_daily_report);
 
   OpenFile(run.channels, ReportFileName(run), kModeOutput, kAccessWrite, kReportFileChannel, 0);
-  OpenFile(run.channels, UnsortedLineFileName(run), kModeOutput, kAccessWrite,
-           kUnsortedLineChannel, 0);
+  OpenFile(run.channels, UnsortedLineFileName(run), kModeOutput, kAccessWrite, kUnsortedLineChannel,
+           0);
   if (HasOption(run.command_line, kEchoTagOption)) {
     run.echo_tag_mode = true;
     // A network without a name keeps the plain title.
@@ -54,7 +54,8 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report) {
   OpenFile(run.channels, kAreaListFile, kModeRandom, kAccessRead, kAreaListChannel,
            static_cast<std::int32_t>(kAreaRecordSize));
   const std::int64_t areas = AreaCount(run);
-  for (std::int64_t n = 1; n <= areas; ++n) ReportArea(run, n);
+  for (std::int64_t n = 1; n <= areas; ++n)
+    ReportArea(run, n);
   FinishReport(run);
 }
 

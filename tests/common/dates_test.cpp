@@ -12,7 +12,8 @@ namespace {
 // The counting loops the closed form must agree with, for any year, month and day.
 std::int32_t LoopDayNumber(std::int32_t year, std::int32_t month, std::int32_t day) {
   std::int64_t count = 0;
-  for (std::int32_t y = 1900; y <= year - 1; ++y) count += IsLeapYear(y) ? 366 : 365;
+  for (std::int32_t y = 1900; y <= year - 1; ++y)
+    count += IsLeapYear(y) ? 366 : 365;
   for (std::int32_t m = 1; m <= month - 1; ++m) {
     if (m == 1 || m == 3 || m == 5 || m == 7 || m == 8 || m == 10 || m == 12) {
       count += 31;
@@ -37,13 +38,20 @@ TEST(DayNumber, KnownDays) {
     const char* format;
     std::int32_t day;
   } cases[] = {
-      {"01-01-1900", "MM-DD-YYYY", 1},   {"12-31-1969", "MM-DD-YYYY", 25567},
-      {"08-30-1994", "MM-DD-YYYY", 34575}, {"02-29-2000", "MM-DD-YYYY", 36584},
-      {"03-01-2000", "MM-DD-YYYY", 36585}, {"03-01-1900", "MM-DD-YYYY", 60},
-      {"08-30-1994", "mm-dd-yyyy", 34575}, {"940830", "YYMMDD", 34575},
-      {"940830", "yymmdd", 34575},       {"08-30-1994", "DD-MM-YYYY", 0},
-      {"", "MM-DD-YYYY", 0},             {"08/30/1994", "MM-DD-YYYY", 34575},
-      {"01-40-1900", "MM-DD-YYYY", 40},  {"xx-yy-zzzz", "MM-DD-YYYY", 0},
+      {"01-01-1900", "MM-DD-YYYY", 1},
+      {"12-31-1969", "MM-DD-YYYY", 25567},
+      {"08-30-1994", "MM-DD-YYYY", 34575},
+      {"02-29-2000", "MM-DD-YYYY", 36584},
+      {"03-01-2000", "MM-DD-YYYY", 36585},
+      {"03-01-1900", "MM-DD-YYYY", 60},
+      {"08-30-1994", "mm-dd-yyyy", 34575},
+      {"940830", "YYMMDD", 34575},
+      {"940830", "yymmdd", 34575},
+      {"08-30-1994", "DD-MM-YYYY", 0},
+      {"", "MM-DD-YYYY", 0},
+      {"08/30/1994", "MM-DD-YYYY", 34575},
+      {"01-40-1900", "MM-DD-YYYY", 40},
+      {"xx-yy-zzzz", "MM-DD-YYYY", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DayNumber(c.date, c.format), c.day) << c.date << " " << c.format;
@@ -90,7 +98,7 @@ TEST(WeekdayAbbreviation, Examples) {
   EXPECT_EQ(WeekdayAbbreviation("08-30-1994", "MM-DD-YYYY"), "Tue");
   EXPECT_EQ(WeekdayAbbreviation("12-31-1969", "MM-DD-YYYY"), "Wed");
   EXPECT_EQ(WeekdayAbbreviation("08-30-1994", "nonsense"), "Sun");
-  EXPECT_EQ(WeekdayAbbreviation("01--5-1800", "MM-DD-YYYY"), "");  // day number -5
+  EXPECT_EQ(WeekdayAbbreviation("01--5-1800", "MM-DD-YYYY"), "");     // day number -5
   EXPECT_EQ(WeekdayAbbreviation("01-01-1800", "MM-DD-YYYY"), "Mon");  // nothing counted before 1900
 }
 

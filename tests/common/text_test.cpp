@@ -14,11 +14,16 @@ TEST(FindNoCase, FindsKeyAnywhereIgnoringCase) {
     const char* key;
     std::size_t position;
   } cases[] = {
-      {"A /FLOWX", "/FLOW", 3},   {"3 networkid=2", "NETWORKID=", 3},
-      {"abc", "ABC", 1},          {"abc", "abcd", 0},
-      {"", "X", 0},               {"XYZ", "Z", 3},
-      {"a[b", "A[B", 1},          {"\xe4x", "\xc4X", 0},  // only a-z fold
-      {"/echotag", "/ECHOTAG", 1}, {"NO", "YES", 0},
+      {"A /FLOWX", "/FLOW", 3},
+      {"3 networkid=2", "NETWORKID=", 3},
+      {"abc", "ABC", 1},
+      {"abc", "abcd", 0},
+      {"", "X", 0},
+      {"XYZ", "Z", 3},
+      {"a[b", "A[B", 1},
+      {"\xe4x", "\xc4X", 0},  // only a-z fold
+      {"/echotag", "/ECHOTAG", 1},
+      {"NO", "YES", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindNoCase(c.text, c.key), c.position) << c.text << " / " << c.key;
@@ -54,12 +59,11 @@ TEST(LeadingNumber, ReadsTheNumberAtTheFront) {
     const char* text;
     double value;
   } cases[] = {
-      {"3 /FLOW", 3},      {"NETWORKID=3", 0}, {"  42x", 42},    {"1 2", 12},
-      {"1 2 /FLOW", 12},   {"2.5", 2.5},       {"-7", -7},       {"+8", 8},
-      {"- 3", -3},         {"\t\r\n5", 5},     {"", 0},          {".5", 0.5},
-      {".", 0},            {"-", 0},           {"1E3", 1000},    {"1e", 1},
-      {"2E+", 2},          {"1.5E-1x", 0.15},  {"1D2", 100},     {"12/3", 12},
-      {"1.2.3", 1.2},      {"3-4", 3},         {"0x10", 0},      {"abc", 0},
+      {"3 /FLOW", 3}, {"NETWORKID=3", 0}, {"  42x", 42},     {"1 2", 12},  {"1 2 /FLOW", 12},
+      {"2.5", 2.5},   {"-7", -7},         {"+8", 8},         {"- 3", -3},  {"\t\r\n5", 5},
+      {"", 0},        {".5", 0.5},        {".", 0},          {"-", 0},     {"1E3", 1000},
+      {"1e", 1},      {"2E+", 2},         {"1.5E-1x", 0.15}, {"1D2", 100}, {"12/3", 12},
+      {"1.2.3", 1.2}, {"3-4", 3},         {"0x10", 0},       {"abc", 0},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';

@@ -8,10 +8,12 @@ namespace {
 NetworkTable BuildFrom(const std::vector<std::string>& lines) {
   std::vector<NetworkLine> parsed;
   for (const auto& line : lines) {
-    if (auto p = ParseNetworkLine(line)) parsed.push_back(*p);
+    if (auto p = ParseNetworkLine(line))
+      parsed.push_back(*p);
   }
   NetworkTable table(HighestNetworkOf(parsed));
-  for (const auto& line : parsed) table.Fill(line);
+  for (const auto& line : parsed)
+    table.Fill(line);
   return table;
 }
 

@@ -9,12 +9,15 @@ namespace {
 
 AreaStatistics FromAges(const std::vector<int>& ages, std::int64_t base_length) {
   AreaStatistics s;
-  for (int a : ages) s.Count(a);
+  for (int a : ages)
+    s.Count(a);
   s.Finish(base_length);
   return s;
 }
 
-std::string Pad(const std::string& title) { return title + std::string(32 - title.size(), ' '); }
+std::string Pad(const std::string& title) {
+  return title + std::string(32 - title.size(), ' ');
+}
 
 TEST(AreaLine, WorkedExampleGeneralChat) {
   AreaStatistics s;
@@ -42,7 +45,8 @@ TEST(AreaLine, AgesToFigures) {
       // a trailing partial record counts in Flow, not in Posts
       {{2, 4, 6}, 1846, "        3        6        2        4.0     0.8"},
       // 9/20 in single precision is 0.4499999 and prints 0.4
-      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 20 * 582,
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       20 * 582,
        "       20        1        0        0.4    44.4"},
   };
   for (const auto& c : cases) {
@@ -52,7 +56,8 @@ TEST(AreaLine, AgesToFigures) {
 
 TEST(AreaLine, OverflowingFieldsWidenTheLine) {
   std::vector<int> ages(1000, 0);
-  for (int i = 0; i < 500; ++i) ages[i] = 1;
+  for (int i = 0; i < 500; ++i)
+    ages[i] = 1;
   const std::string line = AreaLine("Busy", FromAges(ages, 1000 * 582));
   EXPECT_EQ(line, Pad("Busy") + "     1000        1        0        0.5   %2000.0");
   EXPECT_EQ(line.size(), 80u);
@@ -91,7 +96,8 @@ TEST(MessageAge, DaysBackFromToday) {
       {0, 0},                    // a blank record, far beyond 1500 days
       {-1, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(MessageAge(c.posted, today), c.age) << c.posted;
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageAge(c.posted, today), c.age) << c.posted;
   // Floor, not truncation, for a time before the base date.
   EXPECT_EQ(MessageAge(-1, kAgeBaseDayNumber), 1);
 }

@@ -11,12 +11,17 @@
 namespace pexor::testing {
 namespace {
 
-const std::string kTitleBlock = std::string("PEXOR Message Flow 7.00.01")
-                                    .append(42, ' ')
-                                    .append("15 Jun 2024\r\n")
-                                    .append(26, '=')
-                                    .append(42, ' ')
-                                    .append("12:00:00 pm\r\n\r\n\r\n");
+// The title block of a run frozen at 12:00:00 on 15 June 2024.
+std::string TitleBlockFor(const std::string& title_text) {
+  return std::string(title_text)
+      .append(68 - title_text.size(), ' ')
+      .append("15 Jun 2024\r\n")
+      .append(title_text.size(), '=')
+      .append(68 - title_text.size(), ' ')
+      .append("12:00:00 pm\r\n\r\n\r\n");
+}
+
+const std::string kTitleBlock = TitleBlockFor("PEXOR Message Flow 7.00.01");
 const std::string kHeading =
     "Message or File Area                Posts  Max Age  Min Age    Average    Flow\r\n";
 
@@ -225,15 +230,47 @@ TEST(ReportRun, MissingAreaListIsFatalAndKeepsTheMarker) {
   }
 }
 
-TEST(ReportRun, MixedCaseFileNamesAreFound) {
-  Host host(
-      {"--areas", "4", "--networks", "2", "--mixed-case", "--ages", "1=1,2", "--ages", "2=3"});
-  const RunResult run = host.Run({"1", "NETWORKID=2", "/ECHOTAG"});
-  ASSERT_EQ(run.exit_status, 0) << run.err;
-  const std::vector<std::string> titles = TitlesOf(ReadBytes(host.main_dir() / "pexor.txt"));
-  EXPECT_EQ(titles.size(), 4u);
-  // No base was created under the spelling of database.cfg.
-  EXPECT_EQ(ListDirectory(host.message_dir()).size(), 8u);
+// Worked out by hand: General Chat 0 and 2 days, Sysop Corner 1 and 1, Games and Doors 5,
+// with the file names in another case on disk than in database.cfg.
+TEST(ReportRun, MixedCaseHostByHandForEveryOrder) {
+  const std::string chat = "        2        2        0        1.0     2.0";
+  const std::string sysop = "        2        1        1        1.0     2.0";
+  const std::string games = "        1        5        5        5.0     0.2";
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{},
+       {Line("Games and Doors", games), Line("General Chat", chat), Line("Sysop Corner", sysop)}},
+      {{"/MINIMUMAGE"},
+       {Line("Games and Doors", games), Line("Sysop Corner", sysop), Line("General Chat", chat)}},
+      {{"/AVERAGEAGE"},
+       {Line("Games and Doors", games), Line("General Chat", chat), Line("Sysop Corner", sysop)}},
+      {{"/FLOW"},
+       {Line("General Chat", chat), Line("Sysop Corner", sysop), Line("Games and Doors", games)}},
+      {{"/ECHOTAG"}, {Line("LAT.CHAT", chat), Line("LAT.GAMES", games), Line("LAT.SYSOPS", sysop)}},
+      {{"/ECHOTAG", "/FLOW"},
+       {Line("LAT.CHAT", chat), Line("LAT.SYSOPS", sysop), Line("LAT.GAMES", games)}},
+  };
+  for (const auto& c : cases) {
+    Host host({"--areas", "3", "--networks", "2", "--mixed-case", "--ages", "1=0,2", "--ages",
+               "2=1,1", "--ages", "3=5"});
+    const std::vector<std::string> before = ListDirectory(host.message_dir());
+    std::vector<std::string> args = {"1", "NETWORKID=2"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult run = host.Run(args);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const bool echo_tag = !c.options.empty() && c.options[0] == "/ECHOTAG";
+    std::string expected =
+        echo_tag ? TitleBlockFor("PEXOR Lattice Rela Message Flow 7.00.01") : kTitleBlock;
+    expected += kHeading;
+    for (const std::string& line : c.lines)
+      expected += line;
+    expected += "\r\n";
+    EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt"), expected);
+    // No base or network file was created under the spelling of database.cfg.
+    EXPECT_EQ(ListDirectory(host.message_dir()), before);
+  }
 }
 
 }  // namespace

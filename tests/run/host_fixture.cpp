@@ -24,11 +24,6 @@ constexpr auto kReadable =
 
 // The sanitizers' settings travel on, so an asan build reports the same way in a child.
 constexpr std::string_view kPassedThrough[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
-// An AddressSanitizer allocator that times its returns to the system reads the clock
-// while libfaketime is still starting, which can deadlock the child at start (it
-// depends on the size of the environment and of the binary's path). Release builds
-// ignore the variable.
-constexpr std::string_view kAsanWithFaketime = "allocator_release_to_os_interval_ms=-1";
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -82,13 +77,6 @@ std::vector<std::string> Environment(const std::vector<std::pair<std::string, st
     if (const char* value = std::getenv(std::string(name).c_str())) {
       vars.emplace_back(std::string(name), value);
     }
-  }
-  auto asan = std::find_if(vars.begin(), vars.end(),
-                           [](const auto& v) { return v.first == "ASAN_OPTIONS"; });
-  if (asan == vars.end()) {
-    vars.emplace_back("ASAN_OPTIONS", std::string(kAsanWithFaketime));
-  } else {
-    asan->second.append(":").append(kAsanWithFaketime);
   }
   for (const auto& variable : set) {
     auto same = std::find_if(vars.begin(), vars.end(),

@@ -124,12 +124,14 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
     if (after_kill.pending == before.pending) {
       ++tally.killed_before_posting;
       EXPECT_EQ(after.pending, report);
-    } else if (!after_kill.pending) {
+    } else if (!after_kill.pending || after_kill.pending->empty()) {
+      // Killed before its own report went in (the append may have created the file).
       ++tally.killed_after_posting;
       EXPECT_EQ(after.pending, report);
     } else {
       ++tally.finished;
-      EXPECT_TRUE(IsWholeReport(*after_kill.pending)) << "a torn report";
+      EXPECT_TRUE(IsWholeReport(*after_kill.pending))
+          << "a torn report of " << after_kill.pending->size() << " bytes";
       EXPECT_EQ(after.pending, *after_kill.pending + report);
     }
   }

@@ -1,5 +1,8 @@
 # Thin wrapper over the CMake presets.
 JOBS ?= $(shell nproc)
+# make fuzz: seconds per target, and how many targets run at once.
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= $(JOBS)
 
 .PHONY: all deps build demo test bench fuzz clean
 
@@ -27,7 +30,7 @@ bench: build
 	@bash tools/scripts/bench.sh
 
 fuzz: deps
-	@bash tools/scripts/fuzz.sh
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash tools/scripts/fuzz.sh
 
 clean:
 	rm -rf build

@@ -99,6 +99,7 @@ ChildOutcome RunChild(const ChildRequest& request) {
   setpgid(pid, pid);  // also here, so the group exists before any kill below
 
   ChildOutcome outcome;
+  outcome.pid = pid;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(request.timeout_seconds);
   int status = 0;

@@ -24,6 +24,7 @@ struct ChildOutcome {
   int exit_status = -1;  // when exited
   int signal = 0;        // when ended by a signal
   bool timed_out = false;
+  int pid = 0;  // the child's process id, already reaped
 };
 
 // Throws std::runtime_error when the child cannot be started; a program that cannot

@@ -376,7 +376,11 @@ std::optional<FoundFile> DosNames::FindFirstFile(std::string_view name,
     return SearchDirectory(where, pattern);
   }
   EntryInfo info = ExamineEntry(where.path);
-  if (info.absent && where.from_kept_listing) {
+  // Only a kept match can be stale: a leaf the listing named, or a directory on the way
+  // that has gone. A leaf the listing lacks was looked up as written already, so a miss
+  // costs no listing (an existence test per area in a directory of thousands).
+  if (info.absent && where.from_kept_listing &&
+      (where.leaf_listed || ExamineEntry(where.directory).kind != EntryKind::kDirectory)) {
     where = ResolveAfresh(name, operation, NameUse::kLookUp);
     info = ExamineEntry(where.path);
   }

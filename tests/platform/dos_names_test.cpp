@@ -110,6 +110,21 @@ TEST_F(DosNamesTest, AStaleKeptMatchIsLookedUpAfresh) {
   EXPECT_EQ(found->length, 7);
 }
 
+TEST_F(DosNamesTest, AMissOfALookupTrustsTheKeptListing) {
+  tree_.Write("dosc/MSG/ONE.DAT", "1");
+  StartIn("start", {{"PEXOR_DRIVE_C", (tree_ / "dosc").string()}});
+  EXPECT_FALSE(names_->FindFirstFile("C:\\MSG\\TWO.NET", "look up"));  // listing now kept
+  // Another node's file in another spelling: a lookup goes by the name as written, a
+  // create reads the directory again.
+  tree_.Write("dosc/MSG/Two.Net", "2");
+  EXPECT_FALSE(names_->FindFirstFile("C:\\MSG\\TWO.NET", "look up"));
+  EXPECT_TRUE(names_->FindFirstFile("C:\\MSG\\Two.Net", "look up"));
+  EXPECT_EQ(Path("C:\\MSG\\TWO.NET", NameUse::kCreate), Root() + "/dosc/MSG/Two.Net");
+  // A directory on the way that has gone is looked up afresh.
+  fs::rename(tree_ / "dosc/MSG", tree_ / "dosc/msg");
+  EXPECT_TRUE(names_->FindFirstFile("C:\\MSG\\ONE.DAT", "look up"));
+}
+
 TEST_F(DosNamesTest, OwnRemovalsKeepTheListingCurrent) {
   tree_.Write("dosc/A.TXT", "upper");
   tree_.Write("dosc/a.txt", "lower");

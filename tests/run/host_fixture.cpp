@@ -1,10 +1,14 @@
 #include "run/host_fixture.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +48,32 @@ void MakeReachable(const fs::path& dir) {
   }
 }
 
+// The clock wrapper keeps its shared clock in /dev/shm under its own process id and
+// removes it when it ends; one that was killed leaves it behind, and a later wrapper
+// given the same id then cannot start. Such leftovers of dead processes are removed.
+void RemoveClockLeftovers(pid_t pid) {
+  std::error_code ignored;
+  fs::remove("/dev/shm/faketime_shm_" + std::to_string(pid), ignored);
+  fs::remove("/dev/shm/sem.faketime_sem_" + std::to_string(pid), ignored);
+}
+
+void RemoveStaleClockLeftovers() {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/dev/shm", error)) {
+    const std::string name = entry.path().filename().string();
+    for (std::string_view prefix : {"faketime_shm_", "sem.faketime_sem_"}) {
+      if (name.rfind(prefix, 0) != 0)
+        continue;
+      const std::string digits = name.substr(prefix.size());
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(digits));
+      if (kill(pid, 0) != 0 && errno == ESRCH)
+        RemoveClockLeftovers(pid);
+    }
+  }
+}
+
 RunResult Execute(std::vector<std::string> argv, std::vector<std::string> environment,
                   const fs::path& cwd, const fs::path& capture_dir, int timeout_seconds) {
   ChildRequest request;
@@ -53,7 +83,11 @@ RunResult Execute(std::vector<std::string> argv, std::vector<std::string> enviro
   request.stdout_path = (capture_dir / "stdout").string();
   request.stderr_path = (capture_dir / "stderr").string();
   request.timeout_seconds = timeout_seconds;
+  static std::once_flag swept;
+  std::call_once(swept, RemoveStaleClockLeftovers);
   const ChildOutcome outcome = RunChild(request);
+  if (outcome.timed_out)
+    RemoveClockLeftovers(outcome.pid);
   RunResult result;
   result.exited = outcome.exited;
   result.exit_status = outcome.exit_status;

@@ -1,6 +1,7 @@
 // The figures of one area: posts, oldest and newest age, average age and flow.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pexor {
@@ -13,14 +14,19 @@ inline constexpr std::int32_t kNoMinimumYet = 99999;
 // on the day with the given day number. Ages in the future or beyond 1500 days are 0.
 // Inline: the scan works it out for every message.
 inline std::int32_t MessageAge(std::int32_t posted_time, std::int32_t today_day_number) {
-  // Floor division: a negative time lies on a day before the base date.
-  const std::int64_t t = posted_time;
-  const std::int64_t posted_day = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
+  // Floor division, a negative time lying on a day before the base date: shifted by
+  // whole days to be non-negative for every 32-bit time, then divided unsigned. No
+  // branch on the data, so the scan's loop runs at the pace of its loads.
+  constexpr std::int64_t kSecondsPerDay = 86400;
+  constexpr std::int64_t kShiftDays = (std::int64_t{1} << 31) / kSecondsPerDay + 1;
+  const auto shifted = static_cast<std::uint64_t>(posted_time + kShiftDays * kSecondsPerDay);
+  const std::int64_t posted_day = static_cast<std::int64_t>(shifted / kSecondsPerDay) - kShiftDays;
   const std::int64_t age =
       static_cast<std::int64_t>(today_day_number) - kAgeBaseDayNumber - posted_day;
-  if (age < 0 || age > kOldestCountedAge)
-    return 0;
-  return static_cast<std::int32_t>(age);
+  // All ones when counted, else zero: a mask, as a choice compiles to a branch.
+  const std::int64_t counted =
+      -static_cast<std::int64_t>(static_cast<std::uint64_t>(age) <= kOldestCountedAge);
+  return static_cast<std::int32_t>(age & counted);
 }
 
 struct AreaStatistics {
@@ -34,10 +40,8 @@ struct AreaStatistics {
 
   void Count(std::int32_t age) {
     TotalAge += age;
-    if (age < MinAge)
-      MinAge = age;
-    if (age > MaxAge)
-      MaxAge = age;
+    MinAge = std::min(MinAge, age);
+    MaxAge = std::max(MaxAge, age);
   }
 
   // Posts, AverageAge and Flow from the base's length in bytes, in single precision.

@@ -1,6 +1,7 @@
 #include "report/report_area.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "common/open_file.hpp"
@@ -30,6 +31,7 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   const std::int64_t count = MessageHeaderCount(length);
 
   AreaStatistics statistics;
+  std::array<std::int32_t, ScanBlock::kRecords> posted;
   // The next record whose progress call changes the bar.
   ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
@@ -53,10 +55,15 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
       ShowProgress(run.console, ScanPercentage(step.record, count));
     }
     ShowProgress(run.console, ScanPercentage(last, count));
+    // The times are gathered first: a loop of loads alone keeps many cache misses in
+    // flight, where one that works out each age waits on them nearly one by one.
     for (std::int64_t r = 0; r < records; ++r) {
       const std::string_view record(
           block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize), kMessageHeaderSize);
-      statistics.Count(MessageAge(PostedTimeOf(record), today));
+      posted[static_cast<std::size_t>(r)] = PostedTimeOf(record);
+    }
+    for (std::int64_t r = 0; r < records; ++r) {
+      statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
     }
   }
   ShowProgress(run.console, -1.0f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace pexor {
@@ -100,6 +101,16 @@ TEST(MessageAge, DaysBackFromToday) {
     EXPECT_EQ(MessageAge(c.posted, today), c.age) << c.posted;
   // Floor, not truncation, for a time before the base date.
   EXPECT_EQ(MessageAge(-1, kAgeBaseDayNumber), 1);
+  EXPECT_EQ(MessageAge(-86400, kAgeBaseDayNumber), 1);
+  EXPECT_EQ(MessageAge(-86401, kAgeBaseDayNumber), 2);
+  // The ends of the 32-bit field: day -24856 and day 24855 after the base date.
+  constexpr std::int32_t kFirst = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(MessageAge(kFirst, kAgeBaseDayNumber - 24856), 0);
+  EXPECT_EQ(MessageAge(kFirst, kAgeBaseDayNumber - 24856 + 1500), 1500);
+  EXPECT_EQ(MessageAge(kFirst, kAgeBaseDayNumber - 24856 + 1501), 0);
+  EXPECT_EQ(MessageAge(kLast, kAgeBaseDayNumber + 24855 + 7), 7);
+  EXPECT_EQ(MessageAge(kLast, kAgeBaseDayNumber + 24854), 0);
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ class Console {
     }
   }
 
+  // False when only the lines written are shown, as on standard output that is not a
+  // terminal: what is painted in between then only has to be right when it ends.
+  bool ShowsCells() const { return !renderer_ || renderer_->ShowsCells(); }
+
   // What the progress row holds, so a call that would change nothing can skip the work
   // and a growing bar need only recolour its new part.
   static constexpr int kProgressUnknown = -2;

@@ -22,6 +22,7 @@ class PlainRenderer : public Renderer {
   void Painted() override;
   void ErrorLine(std::string_view text) override;
   bool Present(const Screen& screen, bool final) override;
+  bool ShowsCells() const override { return false; }
 
  private:
   void Flush();

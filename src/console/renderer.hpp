@@ -23,6 +23,8 @@ class Renderer {
   // Shows the screen if it is time to; always when final. False while something is
   // still waiting to be shown.
   virtual bool Present(const Screen& screen, bool final) = 0;
+  // Whether the user sees the cells at all, or only the lines written.
+  virtual bool ShowsCells() const { return true; }
 };
 
 }  // namespace pexor

@@ -34,6 +34,7 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   std::array<std::int32_t, ScanBlock::kRecords> posted;
   // The next record whose progress call changes the bar.
   ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
+  const bool every_step = run.console.ShowsCells();
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
@@ -50,8 +51,9 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
     // flight instead of waiting on each around a display call. Of the per-record
     // progress calls only those that change the bar are made, and the block's last,
     // which lets a frame held back by the pacing out after the read.
+    // Where nobody sees the bar, its state at the end of each block stands for them.
     const std::int64_t last = first + records;
-    for (; step.record <= last; step = NextProgressStep(step, count)) {
+    for (; every_step && step.record <= last; step = NextProgressStep(step, count)) {
       ShowProgress(run.console, ScanPercentage(step.record, count));
     }
     ShowProgress(run.console, ScanPercentage(last, count));

@@ -24,7 +24,6 @@ using ::testing::HasSubstr;
 constexpr unsigned kSeed = 1994;
 constexpr int kRounds = 2;  // random bytes and cuts are drawn afresh each round
 // Every other run in echo-tag mode, which reads the areas' network files.
-const std::vector<std::string> kArgs = {"1", "NETWORKID=2"};
 const std::vector<std::string> kEchoTagArgs = {"1", "NETWORKID=2", "/ECHOTAG"};
 const std::vector<std::string> kHostArgs = {"--areas",          "3",          "--networks", "2",
                                             "--pending-report", "2024-06-14", "--spool",    "1500",

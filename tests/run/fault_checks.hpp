@@ -16,6 +16,16 @@
 
 namespace pexor::testing {
 
+// The run the fault tests make: node 1, network 2.
+inline const std::vector<std::string> kArgs = {"1", "NETWORKID=2"};
+
+// What a failed run may leave in any state: its own report, work file and marker, and
+// the pending report and spool (checked on their own).
+inline const std::vector<std::string> kRunOutputs = {"BBS/pexor.txt",      "BBS/WORK/pexor.sor",
+                                                     "BBS/PEXOR1.LOG",     "BBS/DATA/PEXOR.REP",
+                                                     "BBS/DATA/LOCAL.NET", "bin",
+                                                     "bin/pexor"};
+
 // Every entry below a directory by its relative name: a file by its bytes, anything
 // else by a tag naming its kind (a link by its target).
 using TreeImage = std::map<std::string, std::string>;

@@ -18,7 +18,6 @@
 namespace pexor::testing {
 namespace {
 
-const std::vector<std::string> kArgs = {"1", "NETWORKID=2"};
 const std::vector<std::string> kHostArgs = {"--areas",          "8",          "--networks", "2",
                                             "--pending-report", "2024-06-14", "--spool",    "1500"};
 constexpr unsigned kSeed = 20240615;

@@ -17,15 +17,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::vector<std::string> kArgs = {"1", "NETWORKID=2"};
-
-// What a failed run may leave in any state: its own report, work file and marker, and
-// the pending report and spool (checked on their own).
-const std::vector<std::string> kRunOutputs = {"BBS/pexor.txt",      "BBS/WORK/pexor.sor",
-                                              "BBS/PEXOR1.LOG",     "BBS/DATA/PEXOR.REP",
-                                              "BBS/DATA/LOCAL.NET", "bin",
-                                              "bin/pexor"};
-
 // Yesterday's report waits to be posted; the spool already holds two entries.
 std::vector<std::string> PendingHost(int areas) {
   return {"--areas",          std::to_string(areas), "--networks", "2",

@@ -16,11 +16,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::vector<std::string> kArgs = {"1", "NETWORKID=2"};
-const std::vector<std::string> kRunOutputs = {"BBS/pexor.txt",      "BBS/WORK/pexor.sor",
-                                              "BBS/PEXOR1.LOG",     "BBS/DATA/PEXOR.REP",
-                                              "BBS/DATA/LOCAL.NET", "bin",
-                                              "bin/pexor"};
 constexpr int kNoHang = 30;  // seconds; a run of this host takes a fraction of one
 
 enum class Kind { kDirectory, kFifo, kUnreadable };

@@ -15,9 +15,7 @@ void AppendFile(Channels& channels, std::string_view source, std::string_view de
     to = channels.LowestFree();
     OpenFile(channels, destination, kModeBinary, "", to, 0);
 
-    const std::int64_t length_before = channels.Length(to);
-    const std::int64_t written_before = channels.BytesWritten(to);
-    try {
+    AppendWhole(channels, to, [&] {
       // What is there now is copied; what another node adds meanwhile is not.
       std::int64_t remaining = channels.Length(from);
       std::int64_t offset = 0;
@@ -34,10 +32,7 @@ void AppendFile(Channels& channels, std::string_view source, std::string_view de
         offset += static_cast<std::int64_t>(got);
         remaining -= static_cast<std::int64_t>(got);
       }
-    } catch (...) {
-      channels.CutBack(to, length_before, written_before);
-      throw;
-    }
+    });
     channels.Close(to);
     channels.Close(from);
   } catch (...) {

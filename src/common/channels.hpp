@@ -99,4 +99,18 @@ class Channels {
   DirectoryHandle trace_directory_;
 };
 
+// Runs append, which adds to the end of channel; when it fails, the file is cut back to
+// what it held before and the failure goes on, so no half of an append stays.
+template <typename Append>
+void AppendWhole(Channels& channels, std::int16_t channel, Append&& append) {
+  const std::int64_t length_before = channels.Length(channel);
+  const std::int64_t written_before = channels.BytesWritten(channel);
+  try {
+    append();
+  } catch (...) {
+    channels.CutBack(channel, length_before, written_before);
+    throw;
+  }
+}
+
 }  // namespace pexor

@@ -71,14 +71,7 @@ void AppendOrderedLines(Channels& channels, std::string_view source, std::string
 
     to = channels.LowestFree();
     channels.Open(to, destination, ChannelMode::kAppend, ChannelAccess::kWrite, 0);
-    const std::int64_t length_before = channels.Length(to);
-    const std::int64_t written_before = channels.BytesWritten(to);
-    try {
-      channels.Append(to, ordered);
-    } catch (...) {
-      channels.CutBack(to, length_before, written_before);
-      throw;
-    }
+    AppendWhole(channels, to, [&] { channels.Append(to, ordered); });
     channels.Close(to);
     channels.Close(from);
   } catch (...) {

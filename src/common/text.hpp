@@ -13,8 +13,9 @@ namespace pexor {
 inline constexpr std::string_view kYes = "Y";
 inline constexpr std::string_view kNo = "N";
 
-// Letters a-z in capitals; every other byte unchanged.
+// Letters a-z in capitals, or A-Z in small letters; every other byte unchanged.
 std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
 
 // Position of the first occurrence of key in text, counted from 1, comparing a-z
 // as A-Z; 0 when absent. An empty key is found at position 1 of any text but an

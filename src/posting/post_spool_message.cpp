@@ -83,16 +83,11 @@ void PostSpoolMessage(Run& run, std::string_view subject, std::string_view text_
 
     spool = channels.LowestFree();
     OpenFile(channels, NetworkSpool(run), kModeBinary, "", spool, 0);
-    const std::int64_t length_before = channels.Length(spool);
-    const std::int64_t written_before = channels.BytesWritten(spool);
-    try {
+    AppendWhole(channels, spool, [&] {
       WriteEntry(channels, spool, text, text_file, header, length);
       // Reported now, a failed write-back can still be undone; at the close it could not.
       channels.Sync(spool);
-    } catch (...) {
-      channels.CutBack(spool, length_before, written_before);
-      throw;
-    }
+    });
     channels.Close(spool);
     channels.Close(text);
   } catch (...) {

@@ -30,6 +30,12 @@ TEST(FindNoCase, FindsKeyAnywhereIgnoringCase) {
   }
 }
 
+TEST(LetterCase, OnlyTheAsciiLettersChange) {
+  const std::string bytes = std::string("aZ09 @[`{\x80\xE4", 11);
+  EXPECT_EQ(UpperAscii(bytes), std::string("AZ09 @[`{\x80\xE4", 11));
+  EXPECT_EQ(LowerAscii(bytes), std::string("az09 @[`{\x80\xE4", 11));
+}
+
 TEST(TextExtraction, BeforeAfterBetween) {
   EXPECT_EQ(TextAfter("2,1,Name", ","), "1,Name");
   EXPECT_EQ(TextAfter("no comma", ","), "no comma");

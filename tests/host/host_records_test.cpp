@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 #include "host/area_record.hpp"
 #include "host/system_paths.hpp"
 #include "host/user_record.hpp"
+#include "support/random_bytes.hpp"
 
 namespace pexor {
 namespace {
-
-std::string RandomBytes(std::size_t size, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes)
-    c = static_cast<char>(rng() & 0xFF);
-  return bytes;
-}
 
 template <std::size_t N>
 std::string View(const std::array<char, N>& bytes) {

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
+
+#include "support/random_bytes.hpp"
 
 namespace pexor {
 namespace {
-
-std::string RandomBytes(std::size_t size, std::uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::string bytes(size, '\0');
-  for (char& c : bytes)
-    c = static_cast<char>(rng() & 0xFF);
-  return bytes;
-}
 
 std::string View(const MessageHeaderBytes& bytes) {
   return std::string(bytes.begin(), bytes.end());

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/text.hpp"
 #include "platform/child_process.hpp"
 
 namespace pexor::testing {
@@ -28,15 +29,6 @@ constexpr auto kReadable =
 
 // The sanitizers' settings travel on, so an asan build reports the same way in a child.
 constexpr std::string_view kPassedThrough[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 // The generator follows the umask; a fixed mode keeps runs as another user working.
 void MakeReachable(const fs::path& dir) {
@@ -259,9 +251,9 @@ std::vector<std::string> ListTree(const fs::path& dir) {
 }
 
 std::optional<fs::path> FindEntryNoCase(const fs::path& dir, std::string_view name) {
-  const std::string wanted = Lower(name);
+  const std::string wanted = LowerAscii(name);
   for (const std::string& entry : ListDirectory(dir)) {
-    if (Lower(entry) == wanted)
+    if (LowerAscii(entry) == wanted)
       return dir / entry;
   }
   return std::nullopt;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "common/dates.hpp"
+#include "common/text.hpp"
 #include "file_output.hpp"
 #include "host/message_header.hpp"
 #include "random_source.hpp"
@@ -31,28 +32,10 @@ constexpr double kUnendedLastLineShare = 0.3;
 constexpr std::size_t kRecordsPerWrite = 1802;  // about 1 MiB of whole records
 constexpr std::int64_t kSecondsPerDay = 86'400;
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 std::string Capitalised(std::string_view text) {
-  std::string out = Lower(text);
+  std::string out = LowerAscii(text);
   if (!out.empty())
-    out[0] = Upper(out.substr(0, 1))[0];
+    out[0] = UpperAscii(out.substr(0, 1))[0];
   return out;
 }
 
@@ -191,9 +174,9 @@ AreaPlan PlanArea(const HostgenOptions& options, int number, std::int64_t messag
   plan.file_name = options.mixed_case ? Capitalised(stem) : stem;
   // Mixed case: the disk has the name in another case than database.cfg, alternating.
   const bool lower_on_disk = options.mixed_case && number % 2 == 1;
-  const std::string disk_stem = lower_on_disk ? Lower(stem) : Upper(stem);
+  const std::string disk_stem = lower_on_disk ? LowerAscii(stem) : UpperAscii(stem);
   const auto extension = [&](std::string_view ext) {
-    return lower_on_disk ? Lower(ext) : std::string(ext);
+    return lower_on_disk ? LowerAscii(ext) : std::string(ext);
   };
   plan.base_file = disk_stem + extension(kMessageBaseExtension);
   plan.network_file = disk_stem + extension(kAreaNetworkExtension);

@@ -16,7 +16,7 @@ namespace {
 char restore_sequence[256];
 volatile std::sig_atomic_t restore_length = 0;
 
-void WriteAll(int fd, std::string_view bytes) {
+void WriteAll(int fd, std::string_view bytes) noexcept {
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -34,19 +34,9 @@ void WriteAll(int fd, std::string_view bytes) {
 
 void RestoreAndReraise(int signal_number) {
   const int saved_errno = errno;
-  std::size_t left = static_cast<std::size_t>(restore_length);
-  const char* next = restore_sequence;
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, next, left);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      break;
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  // WriteAll makes no call but write(2): safe in a handler.
+  WriteAll(STDOUT_FILENO,
+           std::string_view(restore_sequence, static_cast<std::size_t>(restore_length)));
   errno = saved_errno;
   // SA_RESETHAND has put the default action back; it strikes once the handler returns.
   ::raise(signal_number);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "platform/dos_name_syntax.hpp"
 #include "platform/errors.hpp"
 #include "platform/host_file.hpp"
 
@@ -27,7 +28,7 @@ constexpr std::size_t kOutputBufferSize = 64 * 1024;
 constexpr std::size_t kRecordWindowSize = 64 * 1024;
 
 std::string DisplayName(std::string_view name) {
-  return std::string(name.substr(0, name.find('\0')));
+  return std::string(NameBeforeNul(name));
 }
 
 std::string ChannelLabel(std::int16_t channel) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/text.hpp"
+#include "platform/dos_name_syntax.hpp"
 #include "platform/errors.hpp"
 #include "platform/file_entries.hpp"
 #include "platform/name_matching.hpp"
@@ -19,8 +20,7 @@ std::optional<FoundFile> ExistingFile(DosNames& names, std::string_view name) {
   std::optional<FoundFile> found = names.FindFirstFile(name, kLookUp);
   if (!found)
     return std::nullopt;
-  const std::string_view cut = name.substr(0, name.find('\0'));
-  if (HasWildcard(cut) || found->length != 0)
+  if (HasWildcard(NameBeforeNul(name)) || found->length != 0)
     return found;
   // An empty file counts as missing; when it cannot go (a read-only directory) it stays.
   (void)names.Remove(found->where);
@@ -42,7 +42,7 @@ void DeleteIfPresent(DosNames& names, std::string_view name) {
   if (!found)
     return;
   if (std::optional<std::string> failure = names.Remove(found->where)) {
-    throw FileError(std::string(kRemove), std::string(name.substr(0, name.find('\0'))), *failure);
+    throw FileError(std::string(kRemove), std::string(NameBeforeNul(name)), *failure);
   }
 }
 

@@ -15,7 +15,7 @@ bool IsAsciiLetter(char c) {
 }  // namespace
 
 DosNameSyntax ParseDosName(std::string_view name) {
-  name = name.substr(0, name.find('\0'));
+  name = NameBeforeNul(name);
   DosNameSyntax parsed;
   std::string_view rest = name;
   if (!rest.empty() && rest.front() == '/') {

@@ -22,6 +22,11 @@ struct DosNameSyntax {
   std::vector<std::string> components;
 };
 
+// A name ends at its first NUL byte: what comes before it, as lines naming it show it.
+inline std::string_view NameBeforeNul(std::string_view name) {
+  return name.substr(0, name.find('\0'));
+}
+
 // The name ends at its first NUL byte. "\" and "/" both separate components; a name
 // that starts with "/" is native. "X:" without a separator after it counts from the
 // drive's root.

@@ -82,10 +82,6 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
-std::string DisplayName(std::string_view name) {
-  return std::string(name.substr(0, name.find('\0')));
-}
-
 }  // namespace
 
 DosNames::DosNames(Environment environment) : environment_(std::move(environment)) {
@@ -105,7 +101,7 @@ void DosNames::InferFromReportDir(std::string_view report_dir) {
   report_drive_ = 0;
   current_drive_root_.reset();
 
-  report_dir = WithoutTrailingBlanks(report_dir.substr(0, report_dir.find('\0')));
+  report_dir = WithoutTrailingBlanks(NameBeforeNul(report_dir));
   const DosNameSyntax syntax = ParseDosName(report_dir);
   if (syntax.root == NameRoot::kDrive) {
     report_drive_ = syntax.drive;
@@ -272,9 +268,8 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
   return found ? *found : component;
 }
 
-std::optional<HostPath> DosNames::ResolveName(std::string_view name, NameUse use,
+std::optional<HostPath> DosNames::ResolveName(const DosNameSyntax& syntax, NameUse use,
                                               std::string& refusal) {
-  const DosNameSyntax syntax = ParseDosName(name);
   const std::optional<Root> root = RootOf(syntax, refusal);
   if (!root)
     return std::nullopt;
@@ -312,17 +307,22 @@ std::optional<HostPath> DosNames::ResolveName(std::string_view name, NameUse use
   return out;
 }
 
-HostPath DosNames::Resolve(std::string_view name, std::string_view operation, NameUse use) {
+HostPath DosNames::Resolve(const DosNameSyntax& syntax, std::string_view name,
+                           std::string_view operation, NameUse use) {
   std::string refusal;
-  std::optional<HostPath> where = ResolveName(name, use, refusal);
+  std::optional<HostPath> where = ResolveName(syntax, use, refusal);
   if (!where)
-    throw FileError(std::string(operation), DisplayName(name), refusal);
+    throw FileError(std::string(operation), std::string(NameBeforeNul(name)), refusal);
   return std::move(*where);
+}
+
+HostPath DosNames::Resolve(std::string_view name, std::string_view operation, NameUse use) {
+  return Resolve(ParseDosName(name), name, operation, use);
 }
 
 std::optional<HostPath> DosNames::TryResolve(std::string_view name, NameUse use) {
   std::string refusal;
-  return ResolveName(name, use, refusal);
+  return ResolveName(ParseDosName(name), use, refusal);
 }
 
 HostPath DosNames::ResolveAfresh(std::string_view name, std::string_view operation, NameUse use) {
@@ -366,8 +366,8 @@ std::optional<FoundFile> DosNames::SearchDirectory(const HostPath& where,
 
 std::optional<FoundFile> DosNames::FindFirstFile(std::string_view name,
                                                  std::string_view operation) {
-  HostPath where = Resolve(name, operation, NameUse::kLookUp);
   const DosNameSyntax syntax = ParseDosName(name);
+  HostPath where = Resolve(syntax, name, operation, NameUse::kLookUp);
   if (!syntax.components.empty() && syntax.components.back() != ".." &&
       HasWildcard(syntax.components.back())) {
     const std::string& pattern = syntax.components.back();
@@ -413,11 +413,12 @@ std::optional<std::string> DosNames::Remove(const HostPath& where) {
 }
 
 bool DosNames::ChangeDirectory(std::string_view directory) {
-  directory = directory.substr(0, directory.find('\0'));
+  directory = NameBeforeNul(directory);
   if (directory.empty())
     return false;
   std::string refusal;
-  const std::optional<HostPath> where = ResolveName(directory, NameUse::kLookUp, refusal);
+  const std::optional<HostPath> where =
+      ResolveName(ParseDosName(directory), NameUse::kLookUp, refusal);
   if (!where || ExamineEntry(where->path).kind != EntryKind::kDirectory)
     return false;
   if (!ChangeWorkingDirectory(where->path))

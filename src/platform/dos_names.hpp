@@ -80,7 +80,10 @@ class DosNames {
     std::string key;
   };
 
-  std::optional<HostPath> ResolveName(std::string_view name, NameUse use, std::string& refusal);
+  std::optional<HostPath> ResolveName(const DosNameSyntax& syntax, NameUse use,
+                                      std::string& refusal);
+  HostPath Resolve(const DosNameSyntax& syntax, std::string_view name, std::string_view operation,
+                   NameUse use);
   std::optional<Root> RootOf(const DosNameSyntax& syntax, std::string& refusal);
   const Mapping& MappingOf(char drive);
   std::optional<std::string> UsableDriveRoot(char drive);

@@ -3,16 +3,9 @@
 #include <time.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 namespace pexor {
-
-std::string DateText(const LocalDateTime& when) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", when.month, when.day, when.year);
-  return text;
-}
 
 LocalDateTime LocalNow() {
   const std::time_t now = std::time(nullptr);

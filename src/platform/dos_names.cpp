@@ -5,6 +5,7 @@
 
 #include "platform/errors.hpp"
 #include "platform/file_entries.hpp"
+#include "platform/host_path_rules.hpp"
 #include "platform/name_matching.hpp"
 
 namespace pexor {
@@ -33,8 +34,9 @@ std::string ParentKey(const std::string& key) {
   const std::size_t slash = key.find_last_of('/');
   if (slash == std::string::npos)
     return JoinPath(key, "..");
-  if (slash == 0)
-    return "/";
+  const std::size_t root = HostRootLength(key);
+  if (slash < root)
+    return key.substr(0, root);
   return key.substr(0, slash);
 }
 
@@ -54,7 +56,7 @@ std::vector<std::string> HostComponents(std::string_view path) {
 
 // An absolute path without "." or ".." components, as a shell keeps $PWD.
 bool IsPlainAbsolute(std::string_view path) {
-  if (path.empty() || path.front() != '/')
+  if (!IsAbsoluteHostPath(path))
     return false;
   for (const std::string& component : HostComponents(path)) {
     if (component == "." || component == "..")
@@ -69,11 +71,18 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
-bool IsUnder(const std::string& root, const std::string& path) {
-  if (root == "/")
-    return !path.empty() && path.front() == '/';
+bool IsUnder(const std::string& root_text, const std::string& path_text) {
+  const std::string root = ComparablePath(root_text);
+  const std::string path = ComparablePath(path_text);
+  if (!root.empty() && root.back() == '/')
+    return path.compare(0, root.size(), root) == 0;
   return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                           path[root.size()] == '/');
+}
+
+// Windows: drive letters are the system's own, nothing is inferred for them.
+bool DrivesAreReal() {
+  return SystemDriveRoot('C').has_value();
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
@@ -110,7 +119,7 @@ void DosNames::InferFromReportDir(std::string_view report_dir) {
   } else if (syntax.root != NameRoot::kCurrentDrive) {
     return;
   }
-  if (logical_start_.empty())
+  if (logical_start_.empty() || DrivesAreReal())
     return;
 
   const std::vector<std::string> start = HostComponents(logical_start_);
@@ -144,7 +153,7 @@ const DosNames::Mapping& DosNames::MappingOf(char drive) {
       // Made absolute once, against the start directory, so a later directory change
       // cannot move the drive.
       const std::string absolute =
-          value->front() == '/' ? *value : JoinPath(physical_start_, *value);
+          IsAbsoluteHostPath(*value) ? *value : JoinPath(physical_start_, *value);
       const std::optional<std::string> canonical = CanonicalPath(absolute);
       if (canonical && ExamineEntry(*canonical).kind == EntryKind::kDirectory) {
         mapping.root = *canonical;
@@ -164,6 +173,8 @@ std::optional<std::string> DosNames::UsableDriveRoot(char drive) {
       return std::nullopt;
     return mapping.root;
   }
+  if (std::optional<std::string> system = SystemDriveRoot(drive))
+    return system;
   return inferred_[static_cast<std::size_t>(drive - 'A')];
 }
 
@@ -203,8 +214,10 @@ std::optional<DosNames::Root> DosNames::RootOf(const DosNameSyntax& syntax, std:
   switch (syntax.root) {
     case NameRoot::kRelative:
       return Root{"", cwd_key_};
-    case NameRoot::kNative:
-      return Root{"/", "/"};
+    case NameRoot::kNative: {
+      const std::string root = NativeRoot(physical_start_);
+      return Root{root, root};
+    }
     case NameRoot::kDrive: {
       const Mapping& mapping = MappingOf(syntax.drive);
       if (mapping.set && !mapping.error.empty()) {

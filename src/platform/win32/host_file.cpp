@@ -1,0 +1,327 @@
+#include "platform/host_file.hpp"
+
+#include <io.h>
+#include <windows.h>
+
+#include <limits>
+
+#include "platform/errors.hpp"
+#include "platform/win32/reserved_names.hpp"
+#include "platform/win32/wide_text.hpp"
+
+namespace pexor {
+
+namespace {
+
+using win32::ErrorText;
+
+constexpr std::string_view kOpen = "open";
+constexpr std::string_view kRead = "read";
+constexpr std::string_view kWrite = "write";
+constexpr std::string_view kClose = "close";
+
+// One system call moves at most this much; larger texts take several.
+constexpr DWORD kLargestTransfer = 1u << 30;
+
+HANDLE HandleOf(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+DWORD DesiredAccess(const OpenRequest& request) {
+  // An appending open may only add at the end, so the system itself puts every write
+  // there, as O_APPEND does.
+  const DWORD write = request.append ? FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES : GENERIC_WRITE;
+  switch (request.access) {
+    case FileAccess::kRead:
+      return GENERIC_READ;
+    case FileAccess::kWrite:
+      return write | (request.truncate ? GENERIC_WRITE : 0) | FILE_READ_ATTRIBUTES;
+    case FileAccess::kReadWrite:
+      return GENERIC_READ | write | (request.truncate ? GENERIC_WRITE : 0);
+  }
+  return GENERIC_READ;
+}
+
+DWORD Disposition(const OpenRequest& request) {
+  if (request.create)
+    return request.truncate ? CREATE_ALWAYS : OPEN_ALWAYS;
+  return request.truncate ? TRUNCATE_EXISTING : OPEN_EXISTING;
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+// Reads and writes at an offset move the file position on Windows; pread and pwrite do
+// not, so it is put back.
+class KeptPosition {
+ public:
+  explicit KeptPosition(HANDLE handle) : handle_(handle) {
+    kept_ = SetFilePointerEx(handle_, LARGE_INTEGER{}, &position_, FILE_CURRENT) != 0;
+  }
+  ~KeptPosition() {
+    if (kept_)
+      SetFilePointerEx(handle_, position_, nullptr, FILE_BEGIN);
+  }
+  KeptPosition(const KeptPosition&) = delete;
+  KeptPosition& operator=(const KeptPosition&) = delete;
+
+ private:
+  HANDLE handle_;
+  LARGE_INTEGER position_{};
+  bool kept_ = false;
+};
+
+}  // namespace
+
+OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& request,
+                              std::string_view name) {
+  OpenAttempt attempt;
+  // CON, NUL, COM1 and the like would reach a device whatever directory they stand in.
+  if (win32::NamesReservedDevice(path)) {
+    attempt.reason = "it is a reserved device name";
+    return attempt;
+  }
+  const std::wstring wide = win32::Widen(path);
+  // Shared as on DOS with SHARE loaded in compatibility mode: other nodes read, write
+  // and delete the same files while this one has them open.
+  HANDLE handle = CreateFileW(wide.c_str(), DesiredAccess(request),
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              Disposition(request), FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      attempt.reason = "it is a directory";
+      return attempt;
+    }
+    attempt.reason = ErrorText(error);
+    attempt.absent = win32::IsAbsentError(error);
+    return attempt;
+  }
+  const DWORD type = GetFileType(handle);
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_CHAR) {
+    CloseHandle(handle);
+    attempt.reason = type == FILE_TYPE_PIPE ? "it is a FIFO"
+                                            : "it is neither a regular file nor a character device";
+    return attempt;
+  }
+  LARGE_INTEGER size{};
+  if (type == FILE_TYPE_DISK && !GetFileSizeEx(handle, &size)) {
+    attempt.reason = ErrorText(GetLastError());
+    CloseHandle(handle);
+    return attempt;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), 0);
+  if (fd < 0) {
+    CloseHandle(handle);
+    attempt.reason = ErrorText(ERROR_TOO_MANY_OPEN_FILES);
+    return attempt;
+  }
+  HostFile file;
+  file.fd_ = fd;
+  file.name_ = std::string(name);
+  file.regular_ = type == FILE_TYPE_DISK;
+  file.opened_length_ = static_cast<std::int64_t>(size.QuadPart);
+  attempt.file = std::move(file);
+  return attempt;
+}
+
+HostFile HostFile::Open(const std::string& path, const OpenRequest& request,
+                        std::string_view name) {
+  OpenAttempt attempt = TryOpen(path, request, name);
+  if (!attempt.file.IsOpen()) {
+    throw FileError(std::string(kOpen), std::string(name), attempt.reason);
+  }
+  return std::move(attempt.file);
+}
+
+HostFile::HostFile(HostFile&& other) noexcept
+    : fd_(other.fd_),
+      regular_(other.regular_),
+      opened_length_(other.opened_length_),
+      name_(std::move(other.name_)),
+      bytes_written_(other.bytes_written_),
+      observer_(std::move(other.observer_)) {
+  other.fd_ = -1;
+}
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0)
+      _close(fd_);
+    fd_ = other.fd_;
+    regular_ = other.regular_;
+    opened_length_ = other.opened_length_;
+    name_ = std::move(other.name_);
+    bytes_written_ = other.bytes_written_;
+    observer_ = std::move(other.observer_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+HostFile::~HostFile() {
+  if (fd_ >= 0)
+    _close(fd_);
+}
+
+void HostFile::Fail(std::string_view operation, int error) const {
+  throw FileError(std::string(operation), name_, ErrorText(static_cast<DWORD>(error)));
+}
+
+std::size_t HostFile::Read(char* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, kLargestTransfer));
+  if (!ReadFile(HandleOf(fd_), buffer, want, &got, nullptr)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
+      return 0;
+    Fail(kRead, static_cast<int>(error));
+  }
+  return got;
+}
+
+std::size_t HostFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) {
+  if (offset < 0)
+    Fail(kRead, ERROR_NEGATIVE_SEEK);
+  const HANDLE handle = HandleOf(fd_);
+  const KeptPosition kept(handle);
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at = At(static_cast<std::uint64_t>(offset) + done);
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, kLargestTransfer));
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer + done, want, &got, &at)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF)
+        break;
+      Fail(kRead, static_cast<int>(error));
+    }
+    if (got == 0)
+      break;
+    done += got;
+  }
+  return done;
+}
+
+void HostFile::WriteAll(std::string_view bytes, bool positioned, std::int64_t offset) {
+  const HANDLE handle = HandleOf(fd_);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t want = bytes.size() - done;
+    if (observer_)
+      observer_(want);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(want, kLargestTransfer));
+    DWORD put = 0;
+    BOOL written = FALSE;
+    if (positioned) {
+      OVERLAPPED at = At(static_cast<std::uint64_t>(offset) + done);
+      written = WriteFile(handle, bytes.data() + done, chunk, &put, &at);
+    } else {
+      written = WriteFile(handle, bytes.data() + done, chunk, &put, nullptr);
+    }
+    if (!written)
+      Fail(kWrite, static_cast<int>(GetLastError()));
+    // A write that takes nothing would loop for ever; the disk is full in all but name.
+    if (put == 0)
+      Fail(kWrite, ERROR_DISK_FULL);
+    done += put;
+    bytes_written_ += put;
+  }
+}
+
+void HostFile::Write(std::string_view bytes) {
+  WriteAll(bytes, false, 0);
+}
+
+void HostFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  if (offset < 0 ||
+      offset > std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(bytes.size())) {
+    Fail(kWrite, ERROR_NEGATIVE_SEEK);
+  }
+  const KeptPosition kept(HandleOf(fd_));
+  WriteAll(bytes, true, offset);
+}
+
+void HostFile::Append(std::string_view bytes) {
+  if (!regular_) {
+    WriteAll(bytes, false, 0);
+    return;
+  }
+  // Offset all ones: the system writes at the end of the file as it is at that moment,
+  // even when another node appends too.
+  const HANDLE handle = HandleOf(fd_);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t want = bytes.size() - done;
+    if (observer_)
+      observer_(want);
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(want, kLargestTransfer));
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFFu;
+    at.OffsetHigh = 0xFFFFFFFFu;
+    DWORD put = 0;
+    if (!WriteFile(handle, bytes.data() + done, chunk, &put, &at))
+      Fail(kWrite, static_cast<int>(GetLastError()));
+    if (put == 0)
+      Fail(kWrite, ERROR_DISK_FULL);
+    done += put;
+    bytes_written_ += put;
+  }
+}
+
+void HostFile::Sync() {
+  if (!regular_)
+    return;
+  if (!FlushFileBuffers(HandleOf(fd_)))
+    Fail(kWrite, static_cast<int>(GetLastError()));
+}
+
+std::int64_t HostFile::Length() {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(HandleOf(fd_), &size))
+    Fail(kRead, static_cast<int>(GetLastError()));
+  return static_cast<std::int64_t>(size.QuadPart);
+}
+
+void HostFile::Truncate(std::int64_t length) {
+  if (length < 0)
+    Fail(kWrite, ERROR_NEGATIVE_SEEK);
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = length;
+  const HANDLE handle = HandleOf(fd_);
+  if (SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
+    return;
+  DWORD error = GetLastError();
+  // An appending open may not cut the file; a second handle that may do it does.
+  if (error == ERROR_ACCESS_DENIED) {
+    const HANDLE cutter = ReOpenFile(handle, GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (cutter != INVALID_HANDLE_VALUE) {
+      const BOOL cut = SetFileInformationByHandle(cutter, FileEndOfFileInfo, &end, sizeof end);
+      error = GetLastError();
+      CloseHandle(cutter);
+      if (cut)
+        return;
+    } else {
+      error = GetLastError();
+    }
+  }
+  Fail(kWrite, static_cast<int>(error));
+}
+
+void HostFile::Close() {
+  if (fd_ < 0)
+    return;
+  const int fd = fd_;
+  fd_ = -1;
+  // The runtime keeps the system's reason when closing the handle fails.
+  if (_close(fd) != 0)
+    Fail(kClose, static_cast<int>(_doserrno));
+}
+
+}  // namespace pexor

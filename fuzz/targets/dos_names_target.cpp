@@ -8,6 +8,8 @@
 #include "platform/dos_name_syntax.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/errors.hpp"
+#include "platform/file_entries.hpp"
+#include "platform/host_path_rules.hpp"
 #include "targets/fuzz_check.hpp"
 #include "targets/fuzz_host.hpp"
 #include "targets/fuzz_targets.hpp"
@@ -18,7 +20,10 @@ namespace {
 
 constexpr std::size_t kMostNames = 24;
 
-bool IsUnder(const std::string& root, const std::string& path) {
+// Both as the resolver spells absolute paths (on Windows "C:/..." in any letter case).
+bool IsUnder(const std::string& root_text, const std::string& path_text) {
+  const std::string root = ComparablePath(CanonicalPath(root_text).value_or(root_text));
+  const std::string path = ComparablePath(path_text);
   return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                           path[root.size()] == '/');
 }
@@ -96,7 +101,7 @@ void FuzzDosNames(std::string_view input) {
         continue;
       }
       if (syntax.root != NameRoot::kRelative) {
-        Require(!where->key.empty() && where->key.front() == '/', "a rooted name is not absolute");
+        Require(IsAbsoluteHostPath(where->key), "a rooted name is not absolute");
         Require(!HasDotDot(where->key), "a rooted name kept a \"..\"");
       }
       if (syntax.root == NameRoot::kDrive && syntax.drive == 'C') {

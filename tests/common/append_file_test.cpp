@@ -9,6 +9,7 @@
 #include "platform/errors.hpp"
 #include "platform/process.hpp"
 #include "support/channel_fixture.hpp"
+#include "support/posix_fixtures.hpp"
 
 namespace pexor {
 namespace {

@@ -9,6 +9,7 @@
 #include "common/open_file.hpp"
 #include "platform/errors.hpp"
 #include "support/channel_fixture.hpp"
+#include "support/posix_fixtures.hpp"
 
 namespace pexor {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/errors.hpp"
 #include "support/channel_fixture.hpp"
+#include "support/posix_fixtures.hpp"
 
 namespace pexor {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/errors.hpp"
 #include "platform/process.hpp"
+#include "support/posix_fixtures.hpp"
 #include "support/temp_tree.hpp"
 
 namespace pexor {

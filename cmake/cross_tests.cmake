@@ -16,9 +16,10 @@ else()
   set(system linux)
   set(emulator_environment)
 endif()
-add_test(NAME unit_tests COMMAND pexor_tests --gtest_brief=1)
+# A test that runs this binary again as another user needs it to run natively.
+add_test(NAME unit_tests COMMAND pexor_tests --gtest_brief=1 --gtest_filter=-*AsNobody)
 set_tests_properties(unit_tests PROPERTIES TIMEOUT 600 ENVIRONMENT "${emulator_environment}")
-add_test(NAME black_box COMMAND ${PEXOR_NATIVE_BUILD_DIR}/pexor_tests --gtest_filter=CrossBuild.*)
+add_test(NAME black_box COMMAND ${PEXOR_NATIVE_BUILD_DIR}/pexor_tests --gtest_filter=CrossBuildTest.*)
 set_tests_properties(black_box PROPERTIES TIMEOUT 600
   REQUIRED_FILES ${PEXOR_NATIVE_BUILD_DIR}/pexor_tests
   ENVIRONMENT "PEXOR_CROSS_BINARY=$<TARGET_FILE:pexor>;PEXOR_CROSS_RUNNER=${runner};PEXOR_CROSS_SYSTEM=${system};${emulator_environment}")

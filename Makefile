@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: all deps build demo test bench fuzz clean
+.PHONY: all deps build demo test package windows arm64 bench fuzz clean
 
 all: build
 
@@ -25,6 +25,27 @@ test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows
+	cmake --preset arm64
+	cmake --build --preset arm64 -j $(JOBS)
+	ctest --preset arm64
+
+# build/default/pexor_<version>_<arch>.deb
+package: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target package
+
+# build/windows/pexor.exe
+windows: deps
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target pexor
+
+# build/arm64/pexor
+arm64: deps
+	cmake --preset arm64
+	cmake --build --preset arm64 -j $(JOBS) --target pexor
 
 bench: build
 	@bash tools/scripts/bench.sh

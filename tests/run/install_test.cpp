@@ -74,5 +74,61 @@ TEST(Install, ManPageRendersWithoutWarnings) {
   }
 }
 
+// The names in a package's data part, as dpkg-deb lists them ("./usr/bin/pexor").
+std::vector<std::string> PackagedNames(const std::string& listing) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t end; (end = listing.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = listing.substr(start, end - start);
+    const std::size_t name = line.find(" ./");
+    if (name != std::string::npos)
+      names.push_back(line.substr(name + 1));
+  }
+  return names;
+}
+
+TEST(Install, DebianPackageHoldsTheProgramItsDocumentsAndItsLibraries) {
+  if (!OnPath("cpack") || !OnPath("dpkg-deb") || !OnPath("dpkg-shlibdeps"))
+    GTEST_SKIP() << "cpack, dpkg-deb or dpkg-shlibdeps is not installed";
+  TempTree tree;
+  const std::string config = std::string(PEXOR_BUILD_DIR) + "/CPackConfig.cmake";
+  const RunResult pack =
+      Capture({"cpack", "--config", config, "-B", tree.path().string()}, {kPath}, tree.path());
+  ASSERT_EQ(pack.exit_status, 0) << pack.out << pack.err;
+  std::vector<fs::path> debs;
+  for (const auto& entry : fs::directory_iterator(tree.path())) {
+    if (entry.path().extension() == ".deb")
+      debs.push_back(entry.path());
+  }
+  ASSERT_EQ(debs.size(), 1u);
+  EXPECT_EQ(debs[0].filename().string().rfind("pexor_", 0), 0u) << debs[0];
+
+  const RunResult contents = Capture({"dpkg-deb", "-c", debs[0].string()}, {kPath}, tree.path());
+  ASSERT_EQ(contents.exit_status, 0) << contents.err;
+  const std::vector<std::string> expected = {
+      "./usr/",
+      "./usr/bin/",
+      "./usr/bin/pexor",
+      "./usr/share/",
+      "./usr/share/doc/",
+      "./usr/share/doc/pexor/",
+      "./usr/share/doc/pexor/README.md",
+      "./usr/share/doc/pexor/copyright",
+      "./usr/share/man/",
+      "./usr/share/man/man1/",
+      "./usr/share/man/man1/pexor.1",
+  };
+  EXPECT_EQ(PackagedNames(contents.out), expected) << contents.out;
+
+  const RunResult fields =
+      Capture({"dpkg-deb", "-f", debs[0].string(), "Package", "Depends"}, {kPath}, tree.path());
+  ASSERT_EQ(fields.exit_status, 0) << fields.err;
+  EXPECT_NE(fields.out.find("Package: pexor\n"), std::string::npos) << fields.out;
+  // Worked out from the binary, not written by hand.
+  for (const char* library : {"libc6 (>= ", "libstdc++6 (>= "}) {
+    EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
+  }
+}
+
 }  // namespace
 }  // namespace pexor::testing

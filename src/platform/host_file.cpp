@@ -14,7 +14,6 @@ namespace pexor {
 
 namespace {
 
-constexpr std::string_view kOpen = "open";
 constexpr std::string_view kRead = "read";
 constexpr std::string_view kWrite = "write";
 constexpr std::string_view kClose = "close";
@@ -100,25 +99,6 @@ OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& reques
   file.opened_length_ = static_cast<std::int64_t>(after.st_size);
   attempt.file = std::move(file);
   return attempt;
-}
-
-HostFile HostFile::Open(const std::string& path, const OpenRequest& request,
-                        std::string_view name) {
-  OpenAttempt attempt = TryOpen(path, request, name);
-  if (!attempt.file.IsOpen()) {
-    throw FileError(std::string(kOpen), std::string(name), attempt.reason);
-  }
-  return std::move(attempt.file);
-}
-
-HostFile::HostFile(HostFile&& other) noexcept
-    : fd_(other.fd_),
-      regular_(other.regular_),
-      opened_length_(other.opened_length_),
-      name_(std::move(other.name_)),
-      bytes_written_(other.bytes_written_),
-      observer_(std::move(other.observer_)) {
-  other.fd_ = -1;
 }
 
 HostFile& HostFile::operator=(HostFile&& other) noexcept {

@@ -15,7 +15,6 @@ namespace {
 
 using win32::ErrorText;
 
-constexpr std::string_view kOpen = "open";
 constexpr std::string_view kRead = "read";
 constexpr std::string_view kWrite = "write";
 constexpr std::string_view kClose = "close";
@@ -52,6 +51,17 @@ OVERLAPPED At(std::uint64_t offset) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+// Offset all ones: the system writes at the end of the file as it is at that moment,
+// even when another node appends too.
+constexpr std::int64_t kAtTheEnd = -1;
+
+OVERLAPPED EndOfFile() {
+  OVERLAPPED at{};
+  at.Offset = 0xFFFFFFFFu;
+  at.OffsetHigh = 0xFFFFFFFFu;
   return at;
 }
 
@@ -130,25 +140,6 @@ OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& reques
   return attempt;
 }
 
-HostFile HostFile::Open(const std::string& path, const OpenRequest& request,
-                        std::string_view name) {
-  OpenAttempt attempt = TryOpen(path, request, name);
-  if (!attempt.file.IsOpen()) {
-    throw FileError(std::string(kOpen), std::string(name), attempt.reason);
-  }
-  return std::move(attempt.file);
-}
-
-HostFile::HostFile(HostFile&& other) noexcept
-    : fd_(other.fd_),
-      regular_(other.regular_),
-      opened_length_(other.opened_length_),
-      name_(std::move(other.name_)),
-      bytes_written_(other.bytes_written_),
-      observer_(std::move(other.observer_)) {
-  other.fd_ = -1;
-}
-
 HostFile& HostFile::operator=(HostFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0)
@@ -219,7 +210,8 @@ void HostFile::WriteAll(std::string_view bytes, bool positioned, std::int64_t of
     DWORD put = 0;
     BOOL written = FALSE;
     if (positioned) {
-      OVERLAPPED at = At(static_cast<std::uint64_t>(offset) + done);
+      OVERLAPPED at =
+          offset == kAtTheEnd ? EndOfFile() : At(static_cast<std::uint64_t>(offset) + done);
       written = WriteFile(handle, bytes.data() + done, chunk, &put, &at);
     } else {
       written = WriteFile(handle, bytes.data() + done, chunk, &put, nullptr);
@@ -252,26 +244,7 @@ void HostFile::Append(std::string_view bytes) {
     WriteAll(bytes, false, 0);
     return;
   }
-  // Offset all ones: the system writes at the end of the file as it is at that moment,
-  // even when another node appends too.
-  const HANDLE handle = HandleOf(fd_);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t want = bytes.size() - done;
-    if (observer_)
-      observer_(want);
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(want, kLargestTransfer));
-    OVERLAPPED at{};
-    at.Offset = 0xFFFFFFFFu;
-    at.OffsetHigh = 0xFFFFFFFFu;
-    DWORD put = 0;
-    if (!WriteFile(handle, bytes.data() + done, chunk, &put, &at))
-      Fail(kWrite, static_cast<int>(GetLastError()));
-    if (put == 0)
-      Fail(kWrite, ERROR_DISK_FULL);
-    done += put;
-    bytes_written_ += put;
-  }
+  WriteAll(bytes, true, kAtTheEnd);
 }
 
 void HostFile::Sync() {

@@ -189,7 +189,8 @@ TEST(DailyReportPosting, TwoPostingsUnderAFrozenClockCarryDifferentTags) {
   Host host({"--areas", "1", "--pending-report", "2024-06-14"});
   const std::string pending = PendingReport(host);
   ASSERT_EQ(host.Run({"1", "NETWORKID=1"}).exit_status, 0);
-  WriteBytes(host.data_dir() / "PEXOR.REP", pending);
+  // Another report of that day: the same one would count as posted already.
+  WriteBytes(host.data_dir() / "PEXOR.REP", pending + pending);
   ASSERT_EQ(host.Run({"1", "NETWORKID=1"}).exit_status, 0);
   const std::vector<SpoolEntry> entries = Entries(Spool(host));
   ASSERT_EQ(entries.size(), 2u);

@@ -91,6 +91,24 @@ TEST_F(AppendFileTest, ASourceCutShorterDuringTheAppendIsTakenBackOut) {
   }
 }
 
+// Created empty by our open, the destination may be taken for an empty leftover and
+// removed by a node starting meanwhile: with the lock, the report goes to the file
+// that is there afterwards.
+TEST_F(AppendFileTest, ALockedAppendToAFileRemovedMeanwhileIsMadeAgain) {
+  Write("pexor.txt", "report\r\n");
+  channels_.OpenTraceLog("PEXOR1.LOG");
+  int removals = 1;
+  channels_.ObserveWrites([this, &removals](std::int16_t channel, std::size_t) {
+    if (channel == 2 && removals-- > 0)
+      fs::remove(tree_ / "start/PEXOR.REP");
+  });
+  AppendFile(channels_, "pexor.txt", "PEXOR.REP", AppendLock::kExclusive);
+  EXPECT_EQ(Read("PEXOR.REP"), "report\r\n");
+  EXPECT_EQ(Read("PEXOR1.LOG"),
+            "pexor.txt,BINARY,,1,0\r\nPEXOR.REP,BINARY,,2,0\r\nPEXOR.REP,BINARY,,2,0\r\n");
+  EXPECT_EQ(channels_.LowestFree(), 1);
+}
+
 TEST_F(AppendFileTest, AbsentFilesAreCreatedEmpty) {
   AppendFile(channels_, "none.txt", "new.rep");
   EXPECT_EQ(Read("none.txt"), "");

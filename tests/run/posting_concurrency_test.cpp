@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -23,7 +24,7 @@ const std::vector<std::string> kHostArgs = {"--areas",          "2",          "-
                                             "--pending-report", "2024-06-14", "--spool",    "1500"};
 constexpr unsigned kSeed = 1506;
 constexpr int kWriterTrials = 10;
-constexpr int kTogetherTrials = 20;
+constexpr int kTogetherTrials = 40;
 
 // Appends whole entries, one write each, at random intervals until told to stop;
 // returns their texts.
@@ -47,7 +48,8 @@ std::vector<std::string> AppendEntriesUntil(const fs::path& spool, const std::at
 
 TEST(PostingConcurrency, AnotherWriterAppendingMeanwhileNeverLandsInsideTheEntry) {
   const std::string pending = PendingReportOfSize(std::size_t{4} << 20);
-  int overlapped = 0;
+  int torn = 0;
+  int overlapped = 0;  // trials with entries of the other writer before and after ours
   for (int trial = 0; trial < kWriterTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     Host host(kHostArgs);
@@ -66,21 +68,27 @@ TEST(PostingConcurrency, AnotherWriterAppendingMeanwhileNeverLandsInsideTheEntry
     const std::string spool = PostingStateOf(host).spool;
     ASSERT_EQ(spool.compare(0, before.spool.size(), before.spool), 0);
     const SpoolImage added = ReadSpool(std::string_view(spool).substr(before.spool.size()));
-    ASSERT_TRUE(added.whole) << "the spool no longer walks by TextLength";
-    EXPECT_EQ(EntriesWithText(added, pending), 1);
     std::vector<std::string> theirs;
-    bool after_ours = false;
+    std::size_t theirs_before_ours = 0;
     for (const SpoolEntry& entry : added.entries) {
       if (entry.text == pending)
-        after_ours = true;
+        theirs_before_ours = theirs.size();
       else
         theirs.push_back(entry.text);
-      overlapped += after_ours && entry.text != pending ? 1 : 0;
     }
-    EXPECT_EQ(theirs, written) << "the other writer's entries, whole and in order";
+    const bool whole = added.whole && EntriesWithText(added, pending) == 1 && theirs == written;
+    torn += whole ? 0 : 1;
+    overlapped += whole && theirs_before_ours > 0 && theirs_before_ours < theirs.size() ? 1 : 0;
   }
-  // Entries the other writer appended after the report: the two really ran together.
-  EXPECT_GT(overlapped, 0);
+  const std::string summary = std::to_string(kWriterTrials) + " trials: " + std::to_string(torn) +
+                              " with the spool torn or an entry missing or doubled, " +
+                              std::to_string(overlapped) +
+                              " with the other writer's entries before and after the report";
+  RecordProperty("summary", summary);
+  std::printf("%s\n", summary.c_str());
+  EXPECT_EQ(torn, 0) << summary;
+  // The two really ran together.
+  EXPECT_GT(overlapped, 0) << summary;
 }
 
 // A second main directory for node 2: its own report and work files, the same data and
@@ -98,36 +106,71 @@ fs::path SecondMainDirectory(const Host& host) {
   return main2;
 }
 
-TEST(PostingConcurrency, TwoNodesStartingTogetherPostOnceAndKeepBothReports) {
+// Two nodes on a new day, and a node still on the day before (its run reaches its
+// end-of-run append) while another, already on the new day, posts that day's report.
+TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
   const double run_seconds = SecondsOfARun(kHostArgs, "");
+  const std::string large = PendingReportOfSize(std::size_t{4} << 20);
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> stagger(0.0, run_seconds);
+  int doubled = 0;
+  int lost = 0;
   for (int trial = 0; trial < kTogetherTrials; ++trial) {
+    const bool day_before = trial % 2 == 1;
     SCOPED_TRACE("trial " + std::to_string(trial));
     Host host(kHostArgs);
+    // A large report keeps the posting going while the other node runs.
+    if (trial % 4 >= 2)
+      WriteBytes(host.data_dir() / "PEXOR.REP", large);
     const fs::path main2 = SecondMainDirectory(host);
     const PostingState before = PostingStateOf(host);
-    // Node 2 starts up to one run's length later, so its posting meets node 1's
-    // posting or its end-of-run append.
-    const std::string script = "\"$0\" 1 NETWORKID=2 & one=$!; sleep " +
-                               std::to_string(trial % 4 == 0 ? 0.0 : stagger(random)) +
-                               "; cd ../BBS2 && \"$0\" 2 NETWORKID=1 /ECHOTAG; two=$?; "
-                               "wait $one && exit $two";
-    const RunResult runs = host.RunProgram({"sh", "-c", script, PEXOR_BINARY});
+    // Node 2 starts up to one run's length later: its posting meets node 1's posting
+    // or node 1's end-of-run append.
+    const std::string script =
+        std::string("faketime -f '") +
+        (day_before ? "2024-06-14 23:59:59" : "2024-06-15 00:00:01") +
+        "' \"$0\" 1 NETWORKID=2 & one=$!; sleep " +
+        std::to_string(trial % 8 < 2 ? 0.0 : stagger(random)) +
+        "; cd ../BBS2 && faketime -f '2024-06-15 00:00:02' \"$0\" 2 NETWORKID=1 /ECHOTAG; "
+        "two=$?; wait $one && exit $two";
+    RunOptions options;
+    options.clock = std::nullopt;
+    const RunResult runs = host.RunProgram({"sh", "-c", script, PEXOR_BINARY}, options);
     ASSERT_EQ(runs.exit_status, 0) << runs.err;
 
     const PostingState after = PostingStateOf(host);
     ASSERT_EQ(after.spool.compare(0, before.spool.size(), before.spool), 0);
     const SpoolImage added = ReadSpool(std::string_view(after.spool).substr(before.spool.size()));
-    EXPECT_TRUE(added.whole);
-    EXPECT_EQ(added.entries.size(), 1u);
-    EXPECT_EQ(EntriesWithText(added, *before.pending), 1);
     const std::string one = ReadBytes(host.main_dir() / "pexor.txt");
     const std::string two = ReadBytes(main2 / "pexor.txt");
     ASSERT_NE(one, two);
-    EXPECT_TRUE(after.pending == one + two || after.pending == two + one)
-        << "pending: " << (after.pending ? after.pending->size() : 0) << " bytes";
+    const std::string& pending = *before.pending;
+    doubled += EntriesWithText(added, pending) + EntriesWithText(added, pending + one) > 1 ? 1 : 0;
+    // Every report once: posted, or pending for the next day. Node 1 on the day before
+    // may append its report before node 2 posts, or start only after node 2 has ended
+    // and then post node 2's report, dated a later day.
+    const auto posted = [&added](const std::vector<std::string>& texts) {
+      if (!added.whole || added.entries.size() != texts.size())
+        return false;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (added.entries[i].text != texts[i])
+          return false;
+      }
+      return true;
+    };
+    const bool kept =
+        (posted({pending}) && (after.pending == one + two || after.pending == two + one)) ||
+        (day_before && posted({pending + one}) && after.pending == two) ||
+        (day_before && posted({pending, two}) && after.pending == one);
+    lost += kept ? 0 : 1;
   }
+  const std::string summary = std::to_string(kTogetherTrials) +
+                              " trials: " + std::to_string(doubled) + " posted twice, " +
+                              std::to_string(lost) + " with a report lost, doubled or torn";
+  RecordProperty("summary", summary);
+  std::printf("%s\n", summary.c_str());
+  EXPECT_EQ(doubled, 0) << summary;
+  EXPECT_EQ(lost, 0) << summary;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(PostingRecovery, CutShortEntryOfOursIsReplacedOnePostedWholeIsNotPostedAgai
         {"ours, cut inside its header", ours.substr(0, 300), false, 1},
         {"ours, posted whole", ours, true, 0},
         {"another program's, cut short", ForeignEntry(1, 5000).substr(0, 700), true, 1},
+        {"another program's, cut inside its header", ForeignEntry(3, 500).substr(0, 300), true, 1},
         {"ours, cut short, with another writer's entry after it",
          ours.substr(0, kHeader + 200) + ForeignEntry(2, 300), true, 1},
         {"ours for another report, cut short", other_report.substr(0, kHeader + 200), true, 1},

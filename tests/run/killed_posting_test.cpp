@@ -19,7 +19,7 @@ namespace {
 const std::vector<std::string> kHostArgs = {"--areas",          "1",          "--networks", "2",
                                             "--pending-report", "2024-06-14", "--spool",    "1500"};
 constexpr unsigned kSeed = 20240614;
-constexpr auto kTimeBudget = std::chrono::seconds(30);
+constexpr auto kTimeBudget = std::chrono::seconds(20);  // each of the two sizes
 
 struct Tally {
   int trials = 0;

@@ -12,6 +12,8 @@ namespace pexor {
 namespace {
 
 constexpr std::size_t kCompareBlock = 64 * 1024;
+// Headers are read a window at a time: a spool of many small entries costs few reads.
+constexpr std::size_t kWindowSize = 256 * 1024;
 constexpr std::int32_t kOurUser = 1;
 
 // The `count` bytes of the spool from `at` are the text's first `count` bytes.
@@ -31,6 +33,31 @@ bool SameAsText(Channels& channels, std::int16_t spool, std::int64_t at, std::in
   }
   return true;
 }
+
+class SpoolWindow {
+ public:
+  SpoolWindow(Channels& channels, std::int16_t spool) : channels_(channels), spool_(spool) {}
+
+  // The spool's bytes from `at`, `size` of them or fewer where the file ends.
+  std::string_view At(std::int64_t at, std::size_t size) {
+    if (at < offset_ || at + static_cast<std::int64_t>(size) > offset_ + Filled()) {
+      buffer_.resize(std::max(kWindowSize, size));
+      offset_ = at;
+      filled_ = channels_.ReadAt(spool_, at, buffer_.data(), buffer_.size());
+    }
+    const std::size_t start = static_cast<std::size_t>(at - offset_);
+    return std::string_view(buffer_.data() + start, std::min(size, filled_ - start));
+  }
+
+ private:
+  std::int64_t Filled() const { return static_cast<std::int64_t>(filled_); }
+
+  Channels& channels_;
+  std::int16_t spool_;
+  std::vector<char> buffer_;
+  std::int64_t offset_ = 0;
+  std::size_t filled_ = 0;
+};
 
 bool IsOurs(const MessageHeader& seen, const MessageHeader& ours) {
   const MessageHeaderBytes image = EncodeMessageHeader(ours);
@@ -63,23 +90,23 @@ SpoolWalk WalkSpool(Channels& channels, std::int16_t spool, std::int16_t text,
   try {
     walk.length = channels.Length(spool);
     const auto header_size = static_cast<std::int64_t>(kMessageHeaderSize);
-    std::string header(kMessageHeaderSize, '\0');
+    SpoolWindow window(channels, spool);
     for (std::int64_t at = 0; at < walk.length;) {
       const std::int64_t left = walk.length - at;
       const std::size_t size = static_cast<std::size_t>(std::min(left, header_size));
-      if (channels.ReadAt(spool, at, header.data(), size) != size)
+      const std::string_view seen = window.At(at, size);
+      if (seen.size() != size)
         break;  // cut by someone else meanwhile
-      const std::string_view seen(header.data(), size);
       if (left < header_size) {
         if (AgreesWithOurHeader(seen, ours))
           walk.cut_short_at = at;
         break;
       }
-      const MessageHeader fields = DecodeMessageHeader(seen);
-      if (fields.TextLength < 0)
+      const std::int32_t text_length = TextLengthOf(seen);
+      if (text_length < 0)
         break;  // nothing after it can be found
       const std::int64_t text_at = at + header_size;
-      const std::int64_t end = text_at + fields.TextLength;
+      const std::int64_t end = text_at + text_length;
       if (end > walk.length) {
         if (AgreesWithOurHeader(seen, ours) &&
             SameAsText(channels, spool, text_at, text, walk.length - text_at)) {
@@ -87,8 +114,8 @@ SpoolWalk WalkSpool(Channels& channels, std::int16_t spool, std::int16_t text,
         }
         break;
       }
-      if (fields.TextLength == ours.TextLength && IsOurs(fields, ours) &&
-          SameAsText(channels, spool, text_at, text, fields.TextLength)) {
+      if (text_length == ours.TextLength && IsOurs(DecodeMessageHeader(seen), ours) &&
+          SameAsText(channels, spool, text_at, text, text_length)) {
         walk.already_posted = true;
       }
       at = end;

@@ -15,8 +15,9 @@
 namespace pexor::testing {
 namespace {
 
-const std::vector<std::string> kHostArgs = {"--areas",          "2",          "--networks", "2",
-                                            "--pending-report", "2024-06-14", "--spool",    "1500"};
+// A spool of several hundred entries: its headers take more than one read.
+const std::vector<std::string> kHostArgs = {
+    "--areas", "2", "--networks", "2", "--pending-report", "2024-06-14", "--spool", "600000"};
 
 // The entry an undisturbed posting of the host's pending report appends. Another
 // node and network than the runs under test: their sender fields differ.

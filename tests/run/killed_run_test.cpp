@@ -3,7 +3,8 @@
 // still pending whole or inside a whole spool entry, the earlier day's report is
 // posted once (twice only when the kill fell after its entry was complete and before
 // the pending report was deleted), the spool holds only whole entries, and the
-// second run's report is complete.
+// second run's report is complete. The reports span many pages, so a kill could tear
+// one that is not written whole; a killed run leaves its marker.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,8 +19,11 @@
 namespace pexor::testing {
 namespace {
 
-const std::vector<std::string> kHostArgs = {"--areas",          "8",          "--networks", "2",
-                                            "--pending-report", "2024-06-14", "--spool",    "1500"};
+// 420 areas: reports of about 34 KiB, more than eight pages.
+const std::vector<std::string> kHostArgs = {"--areas",    "420", "--messages", "1-3",
+                                            "--networks", "2",   "--spool",    "1500"};
+constexpr std::size_t kManyPages = 8 * 4096;
+constexpr int kKilledStatus = 128 + 9;
 constexpr unsigned kSeed = 20240615;
 constexpr int kTrials = 60;
 constexpr auto kTimeBudget = std::chrono::seconds(40);
@@ -46,7 +50,7 @@ RunResult RunKilledAfter(Host& host, double delay) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.4f", delay);
   const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
-                             "; kill -KILL $run 2>/dev/null; wait $run; exit 0";
+                             "; kill -KILL $run 2>/dev/null; wait $run";
   std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
   argv.insert(argv.end(), kArgs.begin(), kArgs.end());
   RunOptions options;
@@ -61,17 +65,41 @@ struct Tally {
   int finished = 0;               // the killed run appended its own report
   int posted_twice = 0;
   int split_entries = 0;
+  int killed_before_the_marker = 0;
 };
 
-TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
-  // How long an undisturbed run takes, so the kills spread over all of it.
-  double run_seconds = 0;
-  {
-    Host host(kHostArgs);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(host.Run(kArgs).exit_status, 0);
-    run_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The pending daily report a whole report of the day before, left by a run on that day.
+void LeaveYesterdaysReport(Host& host) {
+  RunOptions yesterday;
+  yesterday.clock = "2024-06-14 12:00:00";
+  const RunResult run = host.Run(kArgs, yesterday);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+}
+
+// The host back as it was: every file that a run added, changed or removed.
+void Restore(const Host& host, const TreeImage& saved) {
+  for (const std::string& name : ChangedEntries(saved, ImageOf(host.drive()))) {
+    const auto kept = saved.find(name);
+    if (kept == saved.end()) {
+      fs::remove_all(host.drive() / name);
+    } else {
+      WriteBytes(host.drive() / name, kept->second);
+    }
   }
+}
+
+TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
+  // One host for every trial, put back as it was before each.
+  Host host(kHostArgs);
+  LeaveYesterdaysReport(host);
+  const PostingState before = PostingStateOf(host);
+  ASSERT_GE(before.pending->size(), kManyPages);
+  const TreeImage tree_before = ImageOf(host.drive());
+  // How long an undisturbed run takes, so the kills spread over all of it.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(host.Run(kArgs).exit_status, 0);
+  const double run_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> moment(0.0, run_seconds * 0.7);
   Tally tally;
@@ -81,14 +109,24 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
     SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delay) +
                  " s");
     ++tally.trials;
-    Host host(kHostArgs);
-    const PostingState before = PostingStateOf(host);
+    Restore(host, tree_before);
+    ASSERT_EQ(ChangedEntries(tree_before, ImageOf(host.drive())), std::vector<std::string>{});
 
     const RunResult killed = RunKilledAfter(host, delay);
     ASSERT_FALSE(killed.timed_out);
     EXPECT_TRUE(NoCrashReport(killed));
     const fs::path log_file = host.main_dir() / "PEXOR1.LOG";
     const std::string killed_log = fs::exists(log_file) ? ReadBytes(log_file) : "";
+    if (killed.exit_status == kKilledStatus) {
+      // The marker is made before anything else: killed before that, nothing changed.
+      if (!fs::exists(log_file)) {
+        ++tally.killed_before_the_marker;
+        EXPECT_EQ(ChangedEntries(tree_before, ImageOf(host.drive())), std::vector<std::string>{});
+      }
+    } else {
+      EXPECT_EQ(killed.exit_status, 0) << killed.err;
+      EXPECT_FALSE(fs::exists(log_file)) << "a finished run left its marker";
+    }
     const PostingState after_kill = PostingStateOf(host);
 
     const RunResult second = host.Run(kArgs);
@@ -138,7 +176,8 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
       std::to_string(tally.trials) + " trials: " + std::to_string(tally.killed_before_posting) +
       " killed before the posting, " + std::to_string(tally.killed_after_posting) + " after it, " +
       std::to_string(tally.finished) + " finished; " + std::to_string(tally.posted_twice) +
-      " posted twice, " + std::to_string(tally.split_entries) + " with a split spool entry";
+      " posted twice, " + std::to_string(tally.split_entries) + " with a split spool entry, " +
+      std::to_string(tally.killed_before_the_marker) + " killed before the marker was made";
   RecordProperty("summary", summary);
   std::printf("%s\n", summary.c_str());
   EXPECT_EQ(tally.split_entries, 0);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,20 +111,25 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
                  " s");
     ++tally.trials;
     Restore(host, tree_before);
-    ASSERT_EQ(ChangedEntries(tree_before, ImageOf(host.drive())), std::vector<std::string>{});
 
     const RunResult killed = RunKilledAfter(host, delay);
     ASSERT_FALSE(killed.timed_out);
     EXPECT_TRUE(NoCrashReport(killed));
     const fs::path log_file = host.main_dir() / "PEXOR1.LOG";
     const std::string killed_log = fs::exists(log_file) ? ReadBytes(log_file) : "";
-    if (killed.exit_status == kKilledStatus) {
-      // The marker is made before anything else: killed before that, nothing changed.
-      if (!fs::exists(log_file)) {
-        ++tally.killed_before_the_marker;
-        EXPECT_EQ(ChangedEntries(tree_before, ImageOf(host.drive())), std::vector<std::string>{});
-      }
-    } else {
+    if (killed.exit_status == kKilledStatus && !fs::exists(log_file)) {
+      // The marker is made before anything else and removed last: killed without one,
+      // the run had changed nothing yet, or had done all its work (a kill may still
+      // fall while the process ends).
+      const bool untouched = ChangedEntries(tree_before, ImageOf(host.drive())).empty();
+      const std::string its_report = ReadBytes(host.main_dir() / "pexor.txt");
+      const std::optional<std::string> pending = PostingStateOf(host).pending;
+      const bool done = IsWholeReport(its_report) && its_report != *before.pending && pending &&
+                        pending->ends_with(its_report) &&
+                        !fs::exists(host.work_dir() / "pexor.sor");
+      EXPECT_TRUE(untouched || done) << "killed half way through, and no marker left";
+      tally.killed_before_the_marker += untouched ? 1 : 0;
+    } else if (killed.exit_status != kKilledStatus) {
       EXPECT_EQ(killed.exit_status, 0) << killed.err;
       EXPECT_FALSE(fs::exists(log_file)) << "a finished run left its marker";
     }

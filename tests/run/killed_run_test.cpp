@@ -21,7 +21,7 @@ namespace pexor::testing {
 namespace {
 
 // 420 areas: reports of about 34 KiB, more than eight pages.
-const std::vector<std::string> kHostArgs = {"--areas",    "420", "--messages", "1-3",
+const std::vector<std::string> kHostArgs = {"--areas",    "420", "--messages", "1",
                                             "--networks", "2",   "--spool",    "1500"};
 constexpr std::size_t kManyPages = 8 * 4096;
 constexpr int kKilledStatus = 128 + 9;

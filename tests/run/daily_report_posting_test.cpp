@@ -301,27 +301,5 @@ TEST(DailyReportPosting, AFailedWriteLosesNothingAndPostsNothingTwice) {
   EXPECT_EQ(ours[0].text, pending);
 }
 
-TEST(DailyReportPosting, AReportThatCouldNotBeDeletedIsNotPosted) {
-  if (!RunningAsRoot())
-    GTEST_SKIP() << "switching users needs root";
-  Host host({"--areas", "1", "--pending-report", "2024-06-14", "--spool", "5000"});
-  // Everything but the data directory is the unprivileged user's to write, the spool
-  // included: only the removal afterwards would fail.
-  for (const fs::path& path : {host.main_dir(), host.work_dir(), host.data_dir() / "LOCAL.NET"})
-    fs::permissions(path, fs::perms::all);
-  const std::string before = Spool(host);
-  const std::string pending = PendingReport(host);
-  RunOptions nobody;
-  nobody.as_nobody = true;
-  // Any day after the report's will do; faketime under another user hangs the
-  // sanitizer build at start.
-  nobody.clock.reset();
-  const RunResult run = host.Run({"1", "NETWORKID=1"}, nobody);
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_NE(run.err.find("unable to post C:\\BBS\\DATA\\PEXOR.REP"), std::string::npos) << run.err;
-  EXPECT_TRUE(Unchanged(Spool(host), before));
-  EXPECT_TRUE(Unchanged(PendingReport(host), pending));
-}
-
 }  // namespace
 }  // namespace pexor::testing

@@ -1,8 +1,8 @@
 // Runs killed with SIGKILL at seeded random moments, each followed by a normal run on
 // the same day. Afterwards every report that went into the pending daily report is
 // still pending whole or inside a whole spool entry, the earlier day's report is
-// posted once (twice only when the kill fell after its entry was complete and before
-// the pending report was deleted), the spool holds only whole entries, and the
+// posted exactly once (a doubled posting is a failure, also when the kill fell
+// between the entry and the removal), the spool holds only whole entries, and the
 // second run's report is complete. The reports span many pages, so a kill could tear
 // one that is not written whole; a killed run leaves its marker.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 #include "run/fault_checks.hpp"
 #include "run/host_fixture.hpp"
+#include "run/posting_fixtures.hpp"
 
 namespace pexor::testing {
 namespace {
@@ -28,35 +29,10 @@ constexpr int kKilledStatus = 128 + 9;
 constexpr unsigned kSeed = 20240615;
 constexpr int kTrials = 60;
 constexpr auto kTimeBudget = std::chrono::seconds(40);
-// The last open of the posting; a kill after it and before the next open may find the
-// entry complete and the pending report not yet deleted.
-constexpr std::string_view kSpoolOpen = "C:\\BBS\\DATA\\LOCAL.NET,BINARY,,";
-
 bool IsWholeReport(const std::string& text) {
   return text.rfind("PEXOR Message Flow", 0) == 0 && text.size() >= 4 &&
          text.compare(text.size() - 4, 4, "\r\n\r\n") == 0 &&
          text.find("Message or File Area") != std::string::npos;
-}
-
-std::string LastLine(const std::string& log) {
-  std::string body = log;
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
-    body.pop_back();
-  const std::size_t start = body.rfind('\n');
-  return start == std::string::npos ? body : body.substr(start + 1);
-}
-
-// The binary, killed `delay` seconds after its start (or left to finish before that).
-RunResult RunKilledAfter(Host& host, double delay) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.4f", delay);
-  const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
-                             "; kill -KILL $run 2>/dev/null; wait $run";
-  std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
-  argv.insert(argv.end(), kArgs.begin(), kArgs.end());
-  RunOptions options;
-  options.timeout_seconds = 30;
-  return host.RunProgram(argv, options);
 }
 
 struct Tally {
@@ -112,11 +88,10 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
     ++tally.trials;
     Restore(host, tree_before);
 
-    const RunResult killed = RunKilledAfter(host, delay);
+    const RunResult killed = RunKilledAfter(host, delay, kArgs);
     ASSERT_FALSE(killed.timed_out);
     EXPECT_TRUE(NoCrashReport(killed));
     const fs::path log_file = host.main_dir() / "PEXOR1.LOG";
-    const std::string killed_log = fs::exists(log_file) ? ReadBytes(log_file) : "";
     if (killed.exit_status == kKilledStatus && !fs::exists(log_file)) {
       // The marker is made before anything else and removed last: killed without one,
       // the run had changed nothing yet, or had done all its work (a kill may still
@@ -156,12 +131,8 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
       posted += entry.text == *before.pending ? 1 : 0;
     }
     EXPECT_GE(posted, 1) << "the earlier day's report was lost";
-    if (posted == 2) {
-      ++tally.posted_twice;
-      EXPECT_EQ(LastLine(killed_log).rfind(kSpoolOpen, 0), 0u)
-          << "posted twice, yet the kill fell elsewhere: " << LastLine(killed_log);
-    }
-    EXPECT_LE(posted, 2);
+    tally.posted_twice += posted > 1 ? 1 : 0;
+    EXPECT_LE(posted, 1) << "the earlier day's report was posted again";
 
     // The pending report: the killed run's report if it got that far, then this one's.
     if (after_kill.pending == before.pending) {
@@ -187,6 +158,7 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
   RecordProperty("summary", summary);
   std::printf("%s\n", summary.c_str());
   EXPECT_EQ(tally.split_entries, 0);
+  EXPECT_EQ(tally.posted_twice, 0);
   EXPECT_GE(tally.trials, 10);
 }
 

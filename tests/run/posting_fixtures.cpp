@@ -52,7 +52,7 @@ RunResult RunKilledAfter(Host& host, double delay, const std::vector<std::string
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.4f", delay);
   const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
-                             "; kill -KILL $run 2>/dev/null; wait $run; exit 0";
+                             "; kill -KILL $run 2>/dev/null; wait $run";
   std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   RunOptions options;

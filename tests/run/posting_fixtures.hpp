@@ -22,7 +22,7 @@ std::string ForeignEntry(int number, std::size_t length);
 int EntriesWithText(const SpoolImage& spool, const std::string& text);
 
 // The binary with args, killed by SIGKILL `delay` seconds after its start (or left to
-// finish before that).
+// finish before that); a kill shows as exit status 137.
 RunResult RunKilledAfter(Host& host, double delay, const std::vector<std::string>& args);
 
 // Seconds an undisturbed run of a host made with these arguments takes, its pending

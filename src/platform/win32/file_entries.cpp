@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/win32/handle_identity.hpp"
 #include "platform/win32/reserved_names.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -156,16 +157,8 @@ bool ChangeWorkingDirectory(const std::string& path) {
 }
 
 bool SameEntry(const std::string& a, const std::string& b) {
-  const UniqueHandle first = OpenEntry(a);
-  const UniqueHandle second = OpenEntry(b);
-  BY_HANDLE_FILE_INFORMATION fa{};
-  BY_HANDLE_FILE_INFORMATION fb{};
-  if (!first || !second || !GetFileInformationByHandle(first.get(), &fa) ||
-      !GetFileInformationByHandle(second.get(), &fb)) {
-    return false;
-  }
-  return fa.dwVolumeSerialNumber == fb.dwVolumeSerialNumber &&
-         fa.nFileIndexHigh == fb.nFileIndexHigh && fa.nFileIndexLow == fb.nFileIndexLow;
+  const std::optional<win32::HandleIdentity> first = win32::IdentityOfPath(a);
+  return first && first == win32::IdentityOfPath(b);
 }
 
 // The directory is held open by a handle (behind a C runtime descriptor, as the

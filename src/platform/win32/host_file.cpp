@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/errors.hpp"
+#include "platform/win32/handle_identity.hpp"
 #include "platform/win32/reserved_names.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -18,6 +19,16 @@ using win32::ErrorText;
 constexpr std::string_view kRead = "read";
 constexpr std::string_view kWrite = "write";
 constexpr std::string_view kClose = "close";
+constexpr std::string_view kShrank = "it became shorter while it was being copied";
+
+// A head and a text up to this size go to the file in one write, as a copy.
+constexpr std::size_t kLargestJoinedAppend = 1u << 20;
+
+// Windows byte-range locks are mandatory for the bytes they cover, so the locks that
+// order PEXOR nodes cover single bytes far beyond any file's end: other programs read
+// and write as before, PEXOR nodes wait for each other, as with advisory locks on POSIX.
+constexpr std::uint64_t kNodesLockByte = 0x7FFFFFFFFFFFFFFEull;
+constexpr std::uint64_t kAppendLockByte = kNodesLockByte - 1;
 
 // One system call moves at most this much; larger texts take several.
 constexpr DWORD kLargestTransfer = 1u << 30;
@@ -84,6 +95,51 @@ class KeptPosition {
   LARGE_INTEGER position_{};
   bool kept_ = false;
 };
+
+// A read-only view of a file's first bytes, unmapped when it goes. While it exists the
+// system refuses to cut the file below it.
+class Mapping {
+ public:
+  Mapping(HANDLE file, std::size_t length) {
+    if (length == 0)
+      return;
+    mapping_ = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping_ == nullptr) {
+      error_ = GetLastError();
+      return;
+    }
+    data_ = static_cast<const char*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, length));
+    if (data_ == nullptr)
+      error_ = GetLastError();
+  }
+  ~Mapping() {
+    if (data_ != nullptr)
+      UnmapViewOfFile(data_);
+    if (mapping_ != nullptr)
+      CloseHandle(mapping_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+
+  const char* data() const { return data_; }
+  DWORD error() const { return error_; }
+
+ private:
+  HANDLE mapping_ = nullptr;
+  const char* data_ = nullptr;
+  DWORD error_ = 0;
+};
+
+bool LockByte(HANDLE handle, std::uint64_t byte) {
+  OVERLAPPED at = At(byte);
+  // Waits for the lock: the handle is synchronous.
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+}
+
+void UnlockByte(HANDLE handle, std::uint64_t byte) {
+  OVERLAPPED at = At(byte);
+  UnlockFileEx(handle, 0, 1, 0, &at);
+}
 
 }  // namespace
 
@@ -247,6 +303,68 @@ void HostFile::Append(std::string_view bytes) {
   WriteAll(bytes, true, kAtTheEnd);
 }
 
+void HostFile::AppendWithFile(std::string_view head, const HostFile& source, std::int64_t length) {
+  if (length < 0 || static_cast<std::uint64_t>(length) > std::numeric_limits<std::size_t>::max())
+    Fail(kWrite, ERROR_INVALID_PARAMETER);
+  const auto shrank = [&source, length] {
+    if (source.regular_ && source.Length() < length)
+      throw FileError(std::string(kRead), source.name_, std::string(kShrank));
+  };
+  shrank();
+  const std::size_t size = static_cast<std::size_t>(length);
+  const Mapping text(HandleOf(source.fd_), size);
+  if (size > 0 && text.data() == nullptr)
+    source.Fail(kRead, static_cast<int>(text.error()));
+  const std::string_view body(text.data(), size);
+  if (head.empty()) {
+    Append(body);
+  } else if (head.size() + size <= kLargestJoinedAppend) {
+    // Windows has no gathered write for ordinary files: a small entry is joined, so that
+    // no other writer's append lands inside it.
+    std::string joined;
+    joined.reserve(head.size() + size);
+    joined.append(head).append(body);
+    Append(joined);
+  } else {
+    // A large one goes in two writes with the nodes' append lock held between them.
+    const HANDLE handle = HandleOf(fd_);
+    const bool locked = regular_ && LockByte(handle, kAppendLockByte);
+    try {
+      Append(head);
+      Append(body);
+    } catch (const FileError&) {
+      if (locked)
+        UnlockByte(handle, kAppendLockByte);
+      throw;
+    }
+    if (locked)
+      UnlockByte(handle, kAppendLockByte);
+  }
+  shrank();
+}
+
+bool HostFile::LockExclusive() {
+  return LockByte(HandleOf(fd_), kNodesLockByte);
+}
+
+bool HostFile::IsEntryAt(const std::string& path) const {
+  const HANDLE handle = HandleOf(fd_);
+  FILE_STANDARD_INFO standard{};
+  if (GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+      standard.DeletePending) {
+    return false;  // removed; the name goes when the last handle closes
+  }
+  const std::optional<win32::HandleIdentity> open = win32::IdentityOfHandle(handle);
+  if (!open)
+    return true;
+  const std::optional<win32::HandleIdentity> entry = win32::IdentityOfPath(path);
+  if (!entry) {
+    const DWORD attributes = GetFileAttributesW(win32::Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES || !win32::IsAbsentError(GetLastError());
+  }
+  return *open == *entry;
+}
+
 void HostFile::Sync() {
   if (!regular_)
     return;
@@ -254,7 +372,7 @@ void HostFile::Sync() {
     Fail(kWrite, static_cast<int>(GetLastError()));
 }
 
-std::int64_t HostFile::Length() {
+std::int64_t HostFile::Length() const {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(HandleOf(fd_), &size))
     Fail(kRead, static_cast<int>(GetLastError()));

@@ -5,6 +5,7 @@
 // the real one and the time of day is masked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -67,7 +68,16 @@ std::string WithoutTimeOfDay(const std::string& text) {
 std::map<std::string, std::string> TreeOf(const Host& host) {
   std::map<std::string, std::string> tree;
   for (const std::string& entry : ListTree(host.drive())) {
-    tree[entry] = entry.back() == '/' ? "" : WithoutTimeOfDay(ReadBytes(host.drive() / entry));
+    if (entry.back() == '/') {
+      tree[entry] = "";
+      continue;
+    }
+    // Hosts with native slots name their own place, which differs between the two.
+    std::string bytes = WithoutTimeOfDay(ReadBytes(host.drive() / entry));
+    const std::string place = host.drive().string();
+    for (std::size_t at; (at = bytes.find(place)) != std::string::npos;)
+      bytes.replace(at, place.size(), "<drive>");
+    tree[entry] = bytes;
   }
   return tree;
 }
@@ -94,6 +104,12 @@ Outcome RunOn(const CrossBuild* cross, const std::vector<std::string>& hostgen_a
   RunOptions options;
   options.clock.reset();
   options.timeout_seconds = 300;
+  // Native slots name host paths: no drive is mapped (on Windows they lie on the drive
+  // the run starts on).
+  const bool native_slots =
+      std::find(hostgen_args.begin(), hostgen_args.end(), "native") != hostgen_args.end();
+  if (native_slots)
+    options.unset = {"PEXOR_DRIVE_C"};
   RunResult run;
   if (cross == nullptr) {
     run = host.Run(args, options);
@@ -102,7 +118,8 @@ Outcome RunOn(const CrossBuild* cross, const std::vector<std::string>& hostgen_a
     argv.push_back(cross->binary);
     argv.insert(argv.end(), args.begin(), args.end());
     if (cross->windows) {
-      options.env = {{"PEXOR_DRIVE_C", WindowsPath(host.drive())}};
+      if (!native_slots)
+        options.env = {{"PEXOR_DRIVE_C", WindowsPath(host.drive())}};
       if (const char* prefix = std::getenv("PEXOR_WINEPREFIX"))
         options.env.emplace_back("PEXOR_WINEPREFIX", prefix);
     }
@@ -171,6 +188,11 @@ TEST_F(CrossBuildTest, ReportsAndFatalPathsEqualTheNativeBuilds) {
        {"--areas", "6", "--mixed-case"},
        none,
        {"2", "NETWORKID=2", "/ECHOTAG"},
+       0},
+      {"host paths in the configuration",
+       {"--areas", "3", "--slots", "native"},
+       none,
+       {"1", "NETWORKID=2"},
        0},
       {"no network", {"--areas", "2"}, none, {"1"}, 1},
       {"no area list", {"--areas", "2"}, no_area_list, {"3", "NETWORKID=1"}, 1},

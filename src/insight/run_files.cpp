@@ -6,11 +6,12 @@
 
 #include "common/text.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/replace_file.hpp"
 
 namespace pexor {
 
 bool IsRunFile(const Channels& channels, const std::string& path) {
-  const std::filesystem::path target(path);
+  const std::filesystem::path target(ReplacedFile(path));
   const std::optional<FileIdentity> file = FileIdentityOf(path);
   const std::optional<FileIdentity> directory = FileIdentityOf(target.parent_path().string());
   const std::string leaf = UpperAscii(target.filename().string());

@@ -56,13 +56,13 @@ TEST(ExtensionFailures, AnUnwritableTargetIsNamedTheRestIsWrittenNothingIsLeftOv
   options.as_nobody = RunningAsRoot();
   const fs::path missing = pub / "missing" / "run.csv";
   const fs::path locked = pub / "locked" / "page.html";
-  // A directory in the way fails only at the rename, after the temporary file is written.
+  // Only a regular file is replaced: not a directory, nor a FIFO (nor a device).
   const fs::path directory = pub / "run.json";
   const RunResult run = host.Run({"1", "NETWORKID=2", "--json", directory.string(), "--csv",
                                   missing.string(), "--html", locked.string()},
                                  options);
   EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.err, Refused("write", directory, "Is a directory") +
+  EXPECT_EQ(run.err, Refused("write", directory, "it is not a regular file") +
                          Refused("write", missing, "No such file or directory") +
                          Refused("write", locked, "Permission denied"));
   ExpectAsAPlainRun(host, plain);
@@ -70,16 +70,50 @@ TEST(ExtensionFailures, AnUnwritableTargetIsNamedTheRestIsWrittenNothingIsLeftOv
   EXPECT_EQ(ReadBytes(locked), "earlier page");
 
   // Each output on its own: the others are written all the same.
+  MakeFifoAt(host, pub / "fifo");
   const RunResult second =
-      host.Run({"1", "NETWORKID=2", "--json", directory.string(), "--csv",
+      host.Run({"1", "NETWORKID=2", "--json", (pub / "fifo").string(), "--csv",
                 (pub / "run.csv").string(), "--html", (pub / "page.html").string()},
                options);
   EXPECT_EQ(second.exit_status, 2);
-  EXPECT_EQ(second.err, Refused("write", directory, "Is a directory"));
+  EXPECT_EQ(second.err, Refused("write", pub / "fifo", "it is not a regular file"));
   EXPECT_EQ(ParseCsv(ReadBytes(pub / "run.csv")).size(), 6u);
   EXPECT_TRUE(fs::is_regular_file(pub / "page.html"));
-  EXPECT_EQ(ListTree(pub), (std::vector<std::string>{"locked/", "locked/page.html", "page.html",
-                                                     "run.csv", "run.json/"}));
+  EXPECT_TRUE(fs::is_fifo(pub / "fifo"));
+  EXPECT_EQ(ListTree(pub), (std::vector<std::string>{"fifo", "locked/", "locked/page.html",
+                                                     "page.html", "run.csv", "run.json/"}));
+}
+
+TEST(ExtensionFailures, AWriteCutShortKeepsTheEarlierFileAndLeavesNoTemporaryOne) {
+  Host host(kHostgen);
+  TempTree published;
+  const fs::path pub = published.path();
+  WriteBytes(pub / "page.html", "earlier page");
+  // 8 KiB: room for the report, the spool, the JSON and the CSV, not for the page.
+  const RunResult run =
+      RunWithFileSizeLimit(host, 16,
+                           {"1", "NETWORKID=2", "--html", (pub / "page.html").string(), "--json",
+                            (pub / "run.json").string(), "--csv", (pub / "run.csv").string()});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.err, Refused("write", pub / "page.html", "File too large"));
+  EXPECT_EQ(ReadBytes(pub / "page.html"), "earlier page");
+  EXPECT_EQ(ListDirectory(pub), (std::vector<std::string>{"page.html", "run.csv", "run.json"}));
+  EXPECT_NO_THROW(ReadJson(pub / "run.json"));
+}
+
+TEST(ExtensionFailures, ALinkedTargetIsReplacedBehindItsLink) {
+  Host host(kHostgen);
+  TempTree published;
+  const fs::path pub = published.path();
+  fs::create_directories(pub / "releases");
+  WriteBytes(pub / "releases/page.html", "earlier page");
+  fs::create_symlink("releases/page.html", pub / "index.html");
+  const RunResult run = host.Run({"1", "NETWORKID=2", "--html", (pub / "index.html").string()});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(pub / "index.html"));
+  EXPECT_THAT(ReadBytes(pub / "releases/page.html"), HasSubstr("<!DOCTYPE html>"));
+  EXPECT_EQ(ListTree(pub),
+            (std::vector<std::string>{"index.html", "releases/", "releases/page.html"}));
 }
 
 TEST(ExtensionFailures, AnOutputNamingAFileOfTheRunIsRefusedAndTheFileKept) {

@@ -12,6 +12,8 @@
 #include "insight/area_collector.hpp"
 #include "insight/extension_options.hpp"
 #include "insight/run_outputs.hpp"
+#include "insight/run_summary.hpp"
+#include "platform/clock.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/errors.hpp"
 #include "platform/file_entries.hpp"
@@ -78,8 +80,10 @@ int main(int argc, char** argv) {
     }
     // Only a completed run writes the outputs, each on its own.
     if (collector) {
+      const pexor::RunSummary summary = pexor::SummarizeRun(
+          run, collector->TakeResults(), options.dormant_days, pexor::ZonedNow());
       const std::vector<pexor::FileError> failures =
-          pexor::WriteRunOutputs(run, options, *collector);
+          pexor::WriteRunOutputs(channels, options, summary);
       for (const pexor::FileError& failure : failures)
         console.ShowErrorLine(failure.what());
       if (!failures.empty()) {

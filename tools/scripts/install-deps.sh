@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need. As root the
 # missing ones are installed; otherwise they are named and the script fails.
 set -euo pipefail
-packages=(cmake make g++ clang libgtest-dev libgmock-dev libclang-rt-14-dev faketime tmux util-linux time)
+packages=(cmake make g++ clang libgtest-dev libgmock-dev libclang-rt-14-dev faketime tmux util-linux time
+  nlohmann-json3-dev chromium chromium-driver python3-selenium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

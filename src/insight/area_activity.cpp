@@ -1,6 +1,7 @@
 #include "insight/area_activity.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "insight/output_text.hpp"
@@ -18,6 +19,12 @@ constexpr std::size_t kBins = kActivityDays + 1;
 // Consecutive posts mostly share a day: four sets of bins keep an increment from
 // waiting on the one before it.
 constexpr std::size_t kBinSets = 4;
+constexpr std::size_t kLanes = 4;
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
+Lanes Splat(std::int32_t value) {
+  return Lanes{value, value, value, value};
+}
 
 // Floor division: a negative time lies on a day before the base date.
 std::int64_t PostedDay(std::int32_t posted_time) {
@@ -41,27 +48,79 @@ void AreaActivity::Count(std::span<const std::int32_t> posted_times,
   const std::int32_t last_dated = Clamped(last_second);
   const bool none_dated = last_second < std::numeric_limits<std::int32_t>::min();
   const std::int64_t window_start = (today_posted_day - (kActivityDays - 1)) * kSecondsPerDay;
-  std::array<std::array<std::int64_t, kBins>, kBinSets> bins{};
-  std::int64_t block_undated = 0;
+  // First the times alone, four at a time in 32-bit lanes (the compiler's vectors, so
+  // no one instruction set is named): how many are undated, the newest and oldest of
+  // the others. A short last group is filled with 0, undated, and taken off again.
+  const Lanes last = Splat(last_dated);
+  const Lanes none = Splat(none_dated ? -1 : 0);
+  const Lanes zero = Splat(0);
+  Lanes undated_lanes = zero;
+  Lanes newest_lanes = Splat(std::numeric_limits<std::int32_t>::min());
+  Lanes oldest_lanes = Splat(std::numeric_limits<std::int32_t>::max());
+  const auto take = [&](Lanes t) {
+    const Lanes is_undated = none | (t == zero) | (t > last);
+    undated_lanes -= is_undated;
+    const Lanes as_newest = (t & ~is_undated) | (newest_lanes & is_undated);
+    const Lanes as_oldest = (t & ~is_undated) | (oldest_lanes & is_undated);
+    const Lanes later = as_newest > newest_lanes;
+    const Lanes earlier = as_oldest < oldest_lanes;
+    newest_lanes = (as_newest & later) | (newest_lanes & ~later);
+    oldest_lanes = (as_oldest & earlier) | (oldest_lanes & ~earlier);
+  };
+  const std::size_t whole = posted_times.size() / kLanes * kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    Lanes t;
+    std::memcpy(&t, posted_times.data() + i, sizeof t);
+    take(t);
+  }
+  if (whole < posted_times.size()) {
+    Lanes t = zero;
+    std::memcpy(&t, posted_times.data() + whole,
+                (posted_times.size() - whole) * sizeof(std::int32_t));
+    take(t);
+  }
+  std::int64_t block_undated =
+      -static_cast<std::int64_t>((kLanes - posted_times.size() % kLanes) % kLanes);
   std::int32_t newest = std::numeric_limits<std::int32_t>::min();
   std::int32_t oldest = std::numeric_limits<std::int32_t>::max();
-  // No branch on the data, and 32-bit arithmetic on the offset into the window: the
-  // scan hands over every post of every base.
-  for (std::size_t i = 0; i < posted_times.size(); ++i) {
-    const std::int32_t t = posted_times[i];
-    const bool is_undated = none_dated | (t == 0) | (t > last_dated);
-    block_undated += is_undated;
-    newest = std::max(newest, is_undated ? std::numeric_limits<std::int32_t>::min() : t);
-    oldest = std::min(oldest, is_undated ? std::numeric_limits<std::int32_t>::max() : t);
-    const std::int64_t offset = std::int64_t{t} - window_start;
-    const bool inside = (static_cast<std::uint64_t>(offset) < kWindowSeconds) & (t != 0);
-    const auto day =
-        static_cast<std::uint32_t>(offset) / static_cast<std::uint32_t>(kSecondsPerDay);
-    ++bins[i % kBinSets][inside ? kActivityDays - 1 - day : kOutsideBin];
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    block_undated += undated_lanes[lane];
+    newest = std::max(newest, newest_lanes[lane]);
+    oldest = std::min(oldest, oldest_lanes[lane]);
   }
+  // Then the days of the window. Where the window lies within 32-bit times and not
+  // on time 0 (any date from 1970 to 2037), a post's day in it is its 32-bit offset
+  // divided, and every other post falls into the last bin; no branch on the data.
+  std::array<std::array<std::int64_t, kBins>, kBinSets> bins{};
+  const bool fast = window_start > 0 &&
+                    window_start <= std::numeric_limits<std::int32_t>::max() - kWindowSeconds + 1;
+  const auto start = static_cast<std::uint32_t>(window_start);
+  const auto window_bin = [start](std::int32_t t) {
+    const std::uint32_t day =
+        (static_cast<std::uint32_t>(t) - start) / static_cast<std::uint32_t>(kSecondsPerDay);
+    return std::min<std::uint32_t>(day, kOutsideBin);
+  };
+  std::size_t i = 0;
+  if (fast) {
+    // Four at a time, each into bins of its own.
+    for (; i + kBinSets <= posted_times.size(); i += kBinSets) {
+      for (std::size_t lane = 0; lane < kBinSets; ++lane)
+        ++bins[lane][window_bin(posted_times[i + lane])];
+    }
+    for (; i < posted_times.size(); ++i)
+      ++bins[0][window_bin(posted_times[i])];
+  } else {
+    for (; i < posted_times.size(); ++i) {
+      const std::int32_t t = posted_times[i];
+      const std::int64_t offset = std::int64_t{t} - window_start;
+      const bool inside = static_cast<std::uint64_t>(offset) < kWindowSeconds && t != 0;
+      ++bins[0][inside ? static_cast<std::size_t>(offset / kSecondsPerDay) : kOutsideBin];
+    }
+  }
+  // Bin k holds the posts of the window's day k, its first being 29 days ago.
   for (const auto& set : bins) {
     for (std::size_t k = 0; k < daily_posts.size(); ++k)
-      daily_posts[k] += set[k];
+      daily_posts[kActivityDays - 1 - k] += set[k];
   }
   undated += block_undated;
   const std::int64_t block_dated = static_cast<std::int64_t>(posted_times.size()) - block_undated;

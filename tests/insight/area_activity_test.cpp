@@ -76,3 +76,31 @@ TEST(AreaActivity, DormantWhenTheNewestPostIsOlderThanTheLimitOrThereIsNone) {
 
 }  // namespace
 }  // namespace pexor
+
+namespace pexor {
+namespace {
+
+TEST(AreaActivity, DaysNearTheEndsOfThe32BitTimes) {
+  // Ten days after the base date the window reaches back before it, over time 0.
+  AreaActivity early;
+  const std::vector<std::int32_t> times = {0, 5 * kDay + 100, 10 * kDay, -kDay, 11 * kDay};
+  early.Count(times, kAgeBaseDayNumber + 10);
+  EXPECT_EQ(early.daily_posts[0], 1);
+  EXPECT_EQ(early.daily_posts[5], 1);
+  EXPECT_EQ(early.daily_posts[11], 1);
+  EXPECT_EQ(early.PostsWithin(kActivityDays), 3);
+  EXPECT_EQ(early.undated, 2);
+  EXPECT_EQ(IsoDateOfDayNumber(early.oldest_day), "1969-12-30");
+
+  // In 2040 no 32-bit time lies in the window or after today.
+  AreaActivity late;
+  const std::vector<std::int32_t> last = {0, INT32_MAX, INT32_MAX - kDay};
+  late.Count(last, DayNumber("06-01-2040", kFormatMonthDayYear));
+  EXPECT_EQ(late.PostsWithin(kActivityDays), 0);
+  EXPECT_EQ(late.undated, 1);
+  EXPECT_EQ(IsoDateOfDayNumber(late.newest_day), "2038-01-18");
+  EXPECT_TRUE(late.Dormant(90));
+}
+
+}  // namespace
+}  // namespace pexor

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 
 #include "insight/html_text.hpp"
 #include "insight/output_text.hpp"
@@ -31,24 +30,33 @@ std::string Number(double value) {
 void AppendSparklineSvg(std::string& out,
                         const std::array<std::int64_t, kActivityDays>& daily_posts) {
   const std::int64_t most = *std::max_element(daily_posts.begin(), daily_posts.end());
-  const std::int64_t total =
-      std::accumulate(daily_posts.begin(), daily_posts.end(), std::int64_t{0});
+  // The table beside it has the figures: the picture is for the eye alone. Whole units
+  // and steps relative to the point before: a page holds thousands of these.
   out += "<svg class=\"spark\" viewBox=\"0 0 ";
-  out += std::to_string(kSparkWidth) + " " + std::to_string(kSparkHeight) + "\" width=\"" +
-         std::to_string(kSparkWidth) + "\" height=\"" + std::to_string(kSparkHeight) +
-         "\" role=\"img\"><title>Posts per day, last 30 days: " + std::to_string(total) +
-         " in all, at most " + std::to_string(most) + " a day</title><polyline points=\"";
-  // Whole units: a page holds thousands of these.
-  for (int k = 0; k < kActivityDays; ++k) {
-    // Index 0 is today: it stands at the right end.
-    const int x = (kActivityDays - 1 - k) * kSparkStep;
+  AppendWhole(out, kSparkWidth);
+  out += ' ';
+  AppendWhole(out, kSparkHeight);
+  out += "\" width=\"";
+  AppendWhole(out, kSparkWidth);
+  out += "\" height=\"";
+  AppendWhole(out, kSparkHeight);
+  out += "\" aria-hidden=\"true\"><path d=\"M0 ";
+  std::int64_t y = 0;
+  // The oldest day at the left, today (index 0) at the right end.
+  for (int k = kActivityDays - 1; k >= 0; --k) {
     const std::int64_t posts = daily_posts[static_cast<std::size_t>(k)];
-    const std::int64_t rise = most > 0 ? (posts * kSparkRise + most / 2) / most : 0;
-    if (k > 0)
-      out += ' ';
-    AppendWhole(out, x);
-    out += ',';
-    AppendWhole(out, kSparkHeight - 2 - rise);
+    const std::int64_t next =
+        kSparkHeight - 2 - (most > 0 ? (posts * kSparkRise + most / 2) / most : 0);
+    if (k == kActivityDays - 1) {
+      AppendWhole(out, next);
+    } else {
+      out += 'l';
+      AppendWhole(out, kSparkStep);
+      if (next - y >= 0)
+        out += ' ';
+      AppendWhole(out, next - y);
+    }
+    y = next;
   }
   out += "\"/></svg>";
 }

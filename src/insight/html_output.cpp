@@ -45,7 +45,7 @@ th[aria-sort=descending] button::after { content: " \25BC"; }
 tr.dormant td { color: var(--dormant); }
 .tag { font-size: .8em; border: 1px solid currentColor; border-radius: .3em; padding: 0 .3em; margin-left: .4em; font-family: system-ui, sans-serif; }
 svg.spark { vertical-align: middle; }
-svg.spark polyline { fill: none; stroke: var(--bar); stroke-width: 1.5; }
+svg.spark path { fill: none; stroke: var(--bar); stroke-width: 1.5; }
 svg.chart { width: 100%; max-width: 40rem; height: auto; }
 svg.chart rect { fill: var(--bar); }
 svg.chart text { fill: var(--fg); font: 12px ui-monospace, monospace; }

@@ -9,12 +9,19 @@ namespace pexor {
 
 namespace {
 
-// The document is laid out here, one line per field; every text in it is escaped by
-// the JSON library. (Built as a library document, a large host's areas cost more than
-// the whole scan may.)
+// The document is laid out here, one line per field and one per area; every text in
+// it is escaped by the JSON library. (Built as a library document, a large host's areas cost more
+// than the whole scan may.)
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string& out) : out_(out) {}
+  // Values nested deeper than this (an area's fields) share one line.
+  static constexpr int kLineDepth = 2;
+
+  explicit JsonWriter(std::string& out)
+      : out_(out),
+        text_(std::string()),
+        escaper_(nlohmann::detail::output_adapter<char>(out_), ' ',
+                 nlohmann::json::error_handler_t::replace) {}
 
   void Open(char bracket) {
     Next();
@@ -24,7 +31,8 @@ class JsonWriter {
   }
   void Close(char bracket) {
     --depth_;
-    NewLine();
+    if (depth_ < kLineDepth)
+      NewLine();
     out_ += bracket;
     first_ = false;
   }
@@ -39,7 +47,9 @@ class JsonWriter {
   }
   void String(std::string_view utf8) {
     Next();
-    out_ += nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // One value and one serializer for every text: a large host has thousands.
+    text_.get_ref<std::string&>().assign(utf8);
+    escaper_.dump(text_, false, false, 0);
   }
   void HostText(std::string_view cp437) { String(Cp437ToUtf8(cp437)); }
   void Whole(std::int64_t value) {
@@ -94,12 +104,17 @@ class JsonWriter {
     if (depth_ > 0) {
       if (!first_)
         out_ += ',';
-      NewLine();
+      if (depth_ <= kLineDepth)
+        NewLine();
+      else if (!first_)
+        out_ += ' ';
     }
     first_ = false;
   }
 
   std::string& out_;
+  nlohmann::json text_;
+  nlohmann::detail::serializer<nlohmann::json> escaper_;
   int depth_ = 0;
   bool first_ = true;
   bool keyed_ = false;

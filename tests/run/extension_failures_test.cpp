@@ -85,13 +85,16 @@ TEST(ExtensionFailures, AnUnwritableTargetIsNamedTheRestIsWrittenNothingIsLeftOv
 }
 
 TEST(ExtensionFailures, AWriteCutShortKeepsTheEarlierFileAndLeavesNoTemporaryOne) {
-  Host host(kHostgen);
+  // 20 areas: about 2 KiB of report, 8 KiB of JSON and 16 KiB of page.
+  std::vector<std::string> hostgen = kHostgen;
+  hostgen[1] = "20";
+  Host host(hostgen);
   TempTree published;
   const fs::path pub = published.path();
   WriteBytes(pub / "page.html", "earlier page");
-  // 8 KiB: room for the report, the spool, the JSON and the CSV, not for the page.
+  // 12 KiB: room for the report, the spool, the JSON and the CSV, not for the page.
   const RunResult run =
-      RunWithFileSizeLimit(host, 16,
+      RunWithFileSizeLimit(host, 24,
                            {"1", "NETWORKID=2", "--html", (pub / "page.html").string(), "--json",
                             (pub / "run.json").string(), "--csv", (pub / "run.csv").string()});
   EXPECT_EQ(run.exit_status, 2);

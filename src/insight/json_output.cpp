@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+
 #include "console/cp437.hpp"
 #include "insight/output_text.hpp"
 
@@ -39,9 +41,12 @@ class JsonWriter {
   // The name of the next value in an object.
   JsonWriter& Key(std::string_view name) {
     Next();
-    out_ += '"';
-    out_ += name;
-    out_ += "\": ";
+    const std::size_t at = out_.size();
+    out_.resize(at + name.size() + 4);
+    char* key = out_.data() + at;
+    key[0] = '"';
+    name.copy(key + 1, name.size());
+    std::memcpy(key + 1 + name.size(), "\": ", 3);
     keyed_ = true;
     return *this;
   }

@@ -5,6 +5,7 @@
 
 #include "insight/html_charts.hpp"
 #include "insight/html_text.hpp"
+#include "insight/output_text.hpp"
 #include "report/area_line.hpp"
 
 namespace pexor {
@@ -64,6 +65,8 @@ svg.chart text.label { text-anchor: end; }
 constexpr std::string_view kScript = R"(<script>
 (function () {
   var table = document.getElementById('areas');
+  // A cell's sort value, where it is not what the cell shows.
+  function key(cell) { return cell.dataset.v !== undefined ? cell.dataset.v : cell.textContent; }
   var heads = table.tHead.rows[0].cells;
   Array.prototype.forEach.call(heads, function (th) {
     if (!th.dataset.kind) return;
@@ -79,7 +82,7 @@ constexpr std::string_view kScript = R"(<script>
       var number = th.dataset.kind === 'number';
       var up = th.getAttribute('aria-sort') !== 'ascending';
       rows.sort(function (a, b) {
-        var x = a.cells[column].dataset.v, y = b.cells[column].dataset.v;
+        var x = key(a.cells[column]), y = key(b.cells[column]);
         var order = number ? x - y : (x < y ? -1 : x > y ? 1 : 0);
         return (up ? order : -order) || a.dataset.i - b.dataset.i;
       });
@@ -118,11 +121,17 @@ void AppendCell(std::string& out, std::string_view sort_value, std::string_view 
   out += "</td>";
 }
 
+// A cell that sorts by what it shows needs no sort value of its own.
+void AppendPlainCell(std::string& out, std::string_view content) {
+  out += "<td>";
+  out += content;
+  out += "</td>";
+}
+
 void AppendNumberCell(std::string& out, std::int64_t value) {
-  char text[24];
-  const std::string_view number(
-      text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
-  AppendCell(out, number, number);
+  out += "<td>";
+  AppendWhole(out, value);
+  out += "</td>";
 }
 
 void AppendRealCell(std::string& out, float value) {
@@ -143,7 +152,7 @@ void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index,
   out += "<tr data-i=\"";
   out += std::to_string(index);
   out += dormant ? "\" class=\"dormant\">" : "\">";
-  AppendCell(out, title, title);
+  AppendPlainCell(out, title);
   AppendNumberCell(out, s.Posts);
   AppendNumberCell(out, s.MaxAge);
   AppendNumberCell(out, s.MinAge);

@@ -36,8 +36,13 @@ def browser(profile):
 
 
 def column_values(driver, column):
-    rows = driver.find_elements(By.CSS_SELECTOR, "#areas tbody tr")
-    return [row.find_elements(By.TAG_NAME, "td")[column].get_attribute("data-v") for row in rows]
+    """The sort values of a column: a cell's data-v, else what it shows."""
+    return driver.execute_script(
+        "var column = arguments[0];"
+        " return Array.prototype.map.call(document.querySelectorAll('#areas tbody tr'),"
+        " function (row) { var cell = row.cells[column];"
+        " return cell.dataset.v !== undefined ? cell.dataset.v : cell.textContent; });",
+        column)
 
 
 def main():

@@ -27,7 +27,7 @@ TEST(BrowserPage, CompleteWithoutRequestsOrErrorsAndSortsOnAClick) {
   const std::string html = ReadBytes(page);
   std::size_t at = 0;
   for (const ReportColumns& line : ReportColumnsOf(ReadBytes(host.main_dir() / "pexor.txt"))) {
-    at = html.find("<td data-v=\"" + line.title + "\">", at);
+    at = html.find("<td>" + line.title + "</td>", at);
     ASSERT_NE(at, std::string::npos) << line.title;
   }
   EXPECT_NE(html.find("class=\"dormant\""), std::string::npos);

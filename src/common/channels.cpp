@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/channel_entry.hpp"
 #include "common/text.hpp"
 #include "platform/dos_name_syntax.hpp"
 #include "platform/errors.hpp"
@@ -68,41 +69,6 @@ std::vector<OpenRequest> RequestsFor(ChannelMode mode, ChannelAccess access) {
 }
 
 }  // namespace
-
-struct Channels::Entry {
-  ChannelMode mode = ChannelMode::kInput;
-  std::int32_t record_length = 0;
-  HostFile file;
-  // Read-ahead of "INPUT" lines.
-  std::vector<char> buffer;
-  std::size_t next = 0;
-  std::size_t end = 0;
-  bool at_end = false;
-  // Text not yet written ("OUTPUT", "APPEND").
-  std::string pending;
-  // Records read ahead on a "RANDOM" channel opened for reading only.
-  bool read_only = false;
-  std::vector<char> window;
-  std::int64_t window_offset = 0;
-  std::size_t window_filled = 0;
-
-  void Flush() {
-    if (pending.empty())
-      return;
-    const std::string text = std::move(pending);
-    pending.clear();
-    file.Write(text);
-  }
-
-  ~Entry() {
-    // A run that stops on an error still leaves what it wrote; errors here have no
-    // one left to report to.
-    try {
-      Flush();
-    } catch (...) {
-    }
-  }
-};
 
 Channels::Channels(DosNames& names) : names_(names) {}
 
@@ -183,6 +149,7 @@ HostPath Channels::OpenEntry(std::int16_t channel, std::string_view name, Channe
   entry->read_only = access == ChannelAccess::kRead;
   entry->record_length = record_length;
   entry->file = std::move(opened.file);
+  entry->where = where;
   if (remember_opened_)
     opened_files_.push_back({entry->file.Identity(), where.directory_key, where.leaf});
   if (observer_) {
@@ -339,12 +306,6 @@ void Channels::Append(std::int16_t channel, std::string_view bytes) {
     entry.file.Append(bytes.substr(0, block));
     bytes.remove_prefix(block);
   }
-}
-
-void Channels::AppendBlock(std::int16_t channel, std::string_view bytes) {
-  Entry& entry = Get(channel, kWrite);
-  entry.Flush();
-  entry.file.Append(bytes);
 }
 
 void Channels::Sync(std::int16_t channel) {

@@ -71,10 +71,22 @@ class Channels {
   // At the end of the file, even with other nodes appending: one write(2) per block of
   // kAppendBlockSize.
   void Append(std::int16_t channel, std::string_view bytes);
-  // At the end of the file as one write(2) however long, unless the system takes less.
-  void AppendBlock(std::int16_t channel, std::string_view bytes);
+  // At the end of `to` as one write(2): head, then the first `length` bytes of the file
+  // on `from` (mapped, not read). A source that became shorter meanwhile is a
+  // FileError naming it.
+  void AppendWithFile(std::int16_t to, std::string_view head, std::int16_t from,
+                      std::int64_t length);
   // A regular file's written data on the disk; a failure is a FileError.
   void Sync(std::int16_t channel);
+
+  // Waits for the exclusive advisory lock on the channel's file, held until the channel
+  // is closed; false (nothing held) where the system offers none.
+  bool LockExclusive(std::int16_t channel);
+  // The channel's file is still the directory entry the open found.
+  bool StillInPlace(std::int16_t channel) const;
+  // Cuts a regular file to `length`, only when it is `expected` bytes long just before
+  // (nobody has appended since it was looked at); whether it was cut.
+  bool CutIfLength(std::int16_t channel, std::int64_t expected, std::int64_t length);
 
   // Undoing a partial append: BytesWritten counts what the system accepted through the
   // channel; CutBack restores a regular file's length before the append when the file

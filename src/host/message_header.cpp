@@ -34,7 +34,7 @@ constexpr Field kReserved5{394, 64};
 constexpr Field kReserved6{458, 12};
 constexpr Field kMessageKind{470, 8};
 constexpr Field kReserved7{478, 4};
-constexpr Field kTextLength{482, 4};
+constexpr Field kTextLength{kTextLengthOffset, 4};
 constexpr Field kOriginNetwork{486, 2};
 constexpr Field kReserved8{488, 6};
 constexpr Field kReserved9{494, 24};

@@ -15,6 +15,7 @@ namespace pexor {
 
 inline constexpr std::size_t kMessageHeaderSize = 582;
 inline constexpr std::size_t kPostedTimeOffset = 252;
+inline constexpr std::size_t kTextLengthOffset = 482;
 inline constexpr std::size_t kPostedDateTextWidth = 40;
 
 using MessageHeaderBytes = std::array<char, kMessageHeaderSize>;
@@ -59,6 +60,11 @@ std::int64_t MessageHeaderCount(std::int64_t length);
 // Only the posting moment of a raw record: all the message base scan needs.
 inline std::int32_t PostedTimeOf(std::string_view record) {
   return GetInt32(record, kPostedTimeOffset);
+}
+
+// Only the length of the text that follows a raw spool header: all a walk needs.
+inline std::int32_t TextLengthOf(std::string_view record) {
+  return GetInt32(record, kTextLengthOffset);
 }
 
 // Seconds since 00:00:00 on "12-31-1969", worked out in 64 bits and kept as the low

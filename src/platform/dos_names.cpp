@@ -368,12 +368,14 @@ std::optional<FoundFile> DosNames::FindFirstFile(std::string_view name,
                                                  std::string_view operation) {
   const DosNameSyntax syntax = ParseDosName(name);
   HostPath where = Resolve(syntax, name, operation, NameUse::kLookUp);
-  if (!syntax.components.empty() && syntax.components.back() != ".." &&
-      HasWildcard(syntax.components.back())) {
-    const std::string& pattern = syntax.components.back();
-    if (pattern.front() == '.')
-      return std::nullopt;  // hidden files never match a search
-    return SearchDirectory(where, pattern);
+  if (!syntax.components.empty() && syntax.components.back() != "..") {
+    const std::string& last = syntax.components.back();
+    // Hidden files never match a search, spelt out or not: on DOS no name begins with
+    // ".", and a blank area name gives ".NET".
+    if (last.front() == '.')
+      return std::nullopt;
+    if (HasWildcard(last))
+      return SearchDirectory(where, last);
   }
   EntryInfo info = ExamineEntry(where.path);
   // Only a kept match can be stale: a leaf the listing named, or a directory on the way

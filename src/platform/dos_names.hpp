@@ -53,7 +53,8 @@ class DosNames {
   HostPath ResolveAfresh(std::string_view name, std::string_view operation, NameUse use);
 
   // The first ordinary file the name matches, "*" and "?" acting as wildcards in the
-  // last component; directories, devices and dot-names never match a wildcard.
+  // last component; directories and devices never match a wildcard, and a last
+  // component that begins with "." finds nothing.
   std::optional<FoundFile> FindFirstFile(std::string_view name, std::string_view operation);
 
   // The program's own creates and removes keep the kept listings current.

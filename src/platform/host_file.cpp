@@ -1,7 +1,9 @@
 #include "platform/host_file.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +56,37 @@ int OpenFlags(const OpenRequest& request) {
     flags |= O_APPEND;
   return flags;
 }
+
+constexpr std::string_view kShrank = "it became shorter while it was being copied";
+
+// A read-only view of a file's first bytes, unmapped when it goes.
+class Mapping {
+ public:
+  Mapping(int fd, std::size_t length) : length_(length) {
+    if (length == 0)
+      return;
+    void* at = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    if (at == MAP_FAILED) {
+      error_ = errno;
+      return;
+    }
+    data_ = static_cast<const char*>(at);
+  }
+  ~Mapping() {
+    if (data_ != nullptr)
+      ::munmap(const_cast<char*>(data_), length_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+
+  const char* data() const { return data_; }
+  int error() const { return error_; }
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t length_ = 0;
+  int error_ = 0;
+};
 
 }  // namespace
 
@@ -213,25 +246,101 @@ void HostFile::WriteAt(std::int64_t offset, std::string_view bytes) {
   WriteAll(bytes, true, offset);
 }
 
-void HostFile::Append(std::string_view bytes) {
+template <typename Steps>
+void HostFile::AtTheEnd(Steps&& steps) {
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags < 0)
     Fail(kWrite, errno);
   if ((flags & O_APPEND) != 0) {
-    WriteAll(bytes, false, 0);
+    steps();
     return;
   }
   // O_APPEND makes each write land at the end even when another node appends too.
   if (::fcntl(fd_, F_SETFL, flags | O_APPEND) != 0)
     Fail(kWrite, errno);
   try {
-    WriteAll(bytes, false, 0);
+    steps();
   } catch (const FileError&) {
     ::fcntl(fd_, F_SETFL, flags);
     throw;
   }
   if (::fcntl(fd_, F_SETFL, flags) != 0)
     Fail(kWrite, errno);
+}
+
+void HostFile::Append(std::string_view bytes) {
+  AtTheEnd([&] { WriteAll(bytes, false, 0); });
+}
+
+void HostFile::AppendWithFile(std::string_view head, const HostFile& source, std::int64_t length) {
+  if (length < 0 || static_cast<std::uint64_t>(length) > std::numeric_limits<std::size_t>::max())
+    Fail(kWrite, EINVAL);
+  const std::size_t size = static_cast<std::size_t>(length);
+  const Mapping text(source.fd_, size);
+  if (size > 0 && text.data() == nullptr)
+    source.Fail(kRead, text.error());
+  const auto shrank = [&source, length] {
+    if (source.regular_ && source.Length() < length)
+      throw FileError(std::string(kRead), source.name_, std::string(kShrank));
+  };
+  AtTheEnd([&] {
+    std::size_t head_done = 0;
+    std::size_t text_done = 0;
+    while (head_done < head.size() || text_done < size) {
+      iovec parts[2];
+      int count = 0;
+      if (head_done < head.size())
+        parts[count++] = {const_cast<char*>(head.data() + head_done), head.size() - head_done};
+      if (text_done < size)
+        parts[count++] = {const_cast<char*>(text.data() + text_done), size - text_done};
+      if (observer_)
+        observer_(head.size() - head_done + size - text_done);
+      const ssize_t put = ::writev(fd_, parts, count);
+      if (put < 0) {
+        if (errno == EINTR)
+          continue;
+        // Mapped pages past the source's end fault: it was cut meanwhile.
+        const int error = errno;
+        if (error == EFAULT)
+          shrank();
+        Fail(kWrite, error);
+      }
+      if (put == 0)
+        Fail(kWrite, ENOSPC);
+      bytes_written_ += put;
+      std::size_t taken = static_cast<std::size_t>(put);
+      const std::size_t from_head = std::min(taken, head.size() - head_done);
+      head_done += from_head;
+      text_done += taken - from_head;
+    }
+  });
+  // Cut within the last mapped page, the source reads as zeros without a fault.
+  shrank();
+}
+
+bool HostFile::LockExclusive() {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  // An open file description's lock: closing another descriptor of the same file (the
+  // channels open it too) does not release it, as it would a process's lock.
+  while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+    if (errno != EINTR)
+      return false;
+  }
+  return true;
+}
+
+bool HostFile::IsEntryAt(const std::string& path) const {
+  struct stat open_file {};
+  if (::fstat(fd_, &open_file) != 0)
+    return true;
+  if (open_file.st_nlink == 0)
+    return false;
+  struct stat entry {};
+  if (::stat(path.c_str(), &entry) != 0)
+    return errno != ENOENT && errno != ENOTDIR;
+  return open_file.st_dev == entry.st_dev && open_file.st_ino == entry.st_ino;
 }
 
 void HostFile::Sync() {
@@ -243,7 +352,7 @@ void HostFile::Sync() {
   }
 }
 
-std::int64_t HostFile::Length() {
+std::int64_t HostFile::Length() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0)
     Fail(kRead, errno);

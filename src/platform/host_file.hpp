@@ -60,11 +60,26 @@ class HostFile {
   // text, unless the system takes less.
   void Append(std::string_view bytes);
 
+  // At the end of the file, as one gathered write(2): `head`, then the first `length`
+  // bytes of `source`, mapped rather than read, so memory stays flat for any size and
+  // another writer's append cannot land inside it. Further calls follow only when the
+  // system takes less. A source that became shorter meanwhile is a FileError naming it
+  // (what was written stays for the caller to cut back).
+  void AppendWithFile(std::string_view head, const HostFile& source, std::int64_t length);
+
+  // Waits for the exclusive advisory lock on the whole file, held by this open until it
+  // is closed (or the process dies). False, with nothing held, where the system offers
+  // none: a file open for reading only, a file system without locks.
+  bool LockExclusive();
+  // The open file is still the directory entry at path: false only when it is known
+  // to have been removed or replaced (a check that cannot be made says true).
+  bool IsEntryAt(const std::string& path) const;
+
   // A regular file's data on the disk, so a write-back failure is reported while it can
   // still be undone rather than by the close; other files need nothing.
   void Sync();
 
-  std::int64_t Length();
+  std::int64_t Length() const;
   // The length the open found, without asking the system again.
   std::int64_t OpenedLength() const { return opened_length_; }
   void Truncate(std::int64_t length);
@@ -78,6 +93,9 @@ class HostFile {
  private:
   [[noreturn]] void Fail(std::string_view operation, int error) const;
   void WriteAll(std::string_view bytes, bool positioned, std::int64_t offset);
+  // Runs steps with the file in append mode, whatever the open asked for.
+  template <typename Steps>
+  void AtTheEnd(Steps&& steps);
 
   int fd_ = -1;
   bool regular_ = false;

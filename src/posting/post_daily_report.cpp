@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/exclusive_lock.hpp"
 #include "common/file_exists.hpp"
 #include "common/open_file.hpp"
 #include "common/short_date.hpp"
 #include "common/text.hpp"
 #include "host/daily_report_file.hpp"
+#include "platform/dos_name_syntax.hpp"
 #include "platform/errors.hpp"
 #include "posting/post_spool_message.hpp"
 
@@ -16,6 +18,8 @@ namespace pexor {
 namespace {
 
 constexpr std::string_view kPost = "post";
+// Rounds of finding the pending report posted by another node while we waited for it.
+constexpr int kLockRounds = 16;
 
 std::string FirstLine(Channels& channels, const std::string& name) {
   const std::int16_t channel = channels.LowestFree();
@@ -31,6 +35,22 @@ std::string FirstLine(Channels& channels, const std::string& name) {
   return line;
 }
 
+void PostPendingReport(Run& run, const std::string& report) {
+  const std::string report_date = ReportDateText(FirstLine(run.channels, report));
+  if (report_date == ShortDateText(run.clock()))
+    return;
+
+  // A report that stayed after being posted would be posted again by every run.
+  if (const std::optional<std::string> refusal = RemovalRefused(run.channels, report)) {
+    throw FileError(std::string(kPost), std::string(NameBeforeNul(report)),
+                    "it could not be removed afterwards (" + *refusal + ")");
+  }
+  // Found in the spool already, it was posted by a run killed before the removal.
+  PostSpoolMessage(run, run.identity.short_name + std::string(kDailyReportSubject) + report_date,
+                   report);
+  DeleteIfPresent(run.channels, report);
+}
+
 }  // namespace
 
 std::string ReportDateText(std::string_view first_line) {
@@ -41,20 +61,17 @@ std::string ReportDateText(std::string_view first_line) {
 
 void PostDailyReport(Run& run) {
   const std::string report = DailyReportFile(run);
-  if (FileExists(run.channels, report) != kYes)
+  for (int round = 0; round < kLockRounds; ++round) {
+    if (FileExists(run.channels, report) != kYes)
+      return;
+    // Held from the look at the report to its removal: a node starting at the same
+    // moment waits, then finds it gone; a node ending its run appends after us.
+    const ExclusiveLock lock = ExclusiveLock::Take(run.channels.Names(), report);
+    if (lock.state() == ExclusiveLock::State::kGone)
+      continue;
+    PostPendingReport(run, report);
     return;
-  const std::string report_date = ReportDateText(FirstLine(run.channels, report));
-  if (report_date == ShortDateText(run.clock()))
-    return;
-
-  // A report that stayed after being posted would be posted again by every run.
-  if (const std::optional<std::string> refusal = RemovalRefused(run.channels, report)) {
-    throw FileError(std::string(kPost), report,
-                    "it could not be removed afterwards (" + *refusal + ")");
   }
-  PostSpoolMessage(run, run.identity.short_name + std::string(kDailyReportSubject) + report_date,
-                   report);
-  DeleteIfPresent(run.channels, report);
 }
 
 }  // namespace pexor

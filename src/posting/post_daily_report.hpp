@@ -19,7 +19,9 @@ std::string ReportDateText(std::string_view first_line);
 // The last step of start-up: a pending report whose first line ends in another day's
 // date is posted to the sysop and deleted; one of today stays for this run's report.
 // Nothing is posted when the report could not be deleted afterwards, and a failed
-// posting keeps it: either way a FileError.
+// posting keeps it: either way a FileError. From the look to the removal the report's
+// advisory lock is held; a report found posted already (a run killed before removing
+// it) is removed without another posting.
 void PostDailyReport(Run& run);
 
 }  // namespace pexor

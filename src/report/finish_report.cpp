@@ -48,7 +48,7 @@ void FinishReport(Run& run) {
   run.channels.Close(kReportFileChannel);
   run.channels.Close(kAreaListChannel);
 
-  AppendFile(run.channels, report, DailyReportFile(run));
+  AppendFile(run.channels, report, DailyReportFile(run), AppendLock::kExclusive);
   ResetTextRegion(run.console);
   RunMarker(run, kMarkerClose);
 }

@@ -51,28 +51,62 @@ TEST_F(AppendFileTest, OpensBothAsBinaryOnTheLowestFreeChannelsAndClosesThem) {
             "PEXOR.TXT,BINARY,,2,0\r\npexor.rep,BINARY,,4,0\r\n");
 }
 
-TEST_F(AppendFileTest, WritesTheSourceInOneWriteUpToAMebibyteElseInMebibyteBlocks) {
-  const struct {
-    std::size_t source;
-    std::vector<std::size_t> writes;
-  } cases[] = {
-      {0, {}},
-      {2500, {2500}},
-      {kAppendBlockSize, {kAppendBlockSize}},
-      {2 * kAppendBlockSize + 7, {kAppendBlockSize, kAppendBlockSize, 7}},
-  };
+// One write for any size: another writer's append cannot land inside it.
+TEST_F(AppendFileTest, WritesTheWholeSourceInOneWrite) {
+  const std::size_t kMiB = std::size_t{1} << 20;
   ObserveWrites();
-  for (const auto& c : cases) {
-    std::string content(c.source, 'x');
+  for (const std::size_t size : {std::size_t{0}, std::size_t{2500}, kMiB, 4 * kMiB + 7}) {
+    std::string content(size, 'x');
     for (std::size_t i = 0; i < content.size(); i += 4093)
       content[i] = static_cast<char>(i % 251);
     Write("src.bin", content);
     Write("dst.bin", "head");
     writes_.clear();
     AppendFile(channels_, "src.bin", "dst.bin");
-    EXPECT_EQ(WritesOn(2), c.writes) << c.source;
-    EXPECT_EQ(Read("dst.bin"), "head" + content) << c.source;
+    EXPECT_EQ(WritesOn(2), size == 0 ? std::vector<std::size_t>{} : std::vector<std::size_t>{size})
+        << size;
+    EXPECT_EQ(Read("dst.bin"), "head" + content) << size;
   }
+}
+
+// Cut far back, the mapped source faults; cut within its last page, it reads as zeros.
+// Either way nothing of it stays in the destination.
+TEST_F(AppendFileTest, ASourceCutShorterDuringTheAppendIsTakenBackOut) {
+  for (const std::size_t cut_to : {std::size_t{10}, std::size_t{9000}}) {
+    Write("pexor.txt", std::string(10000, 'r'));
+    Write("PEXOR.REP", "earlier");
+    channels_.ObserveWrites([this, cut_to](std::int16_t channel, std::size_t) {
+      if (channel == 2)
+        fs::resize_file(tree_ / "start/pexor.txt", cut_to);
+    });
+    try {
+      AppendFile(channels_, "pexor.txt", "PEXOR.REP");
+      ADD_FAILURE() << cut_to;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.name(), "pexor.txt");
+      EXPECT_EQ(error.operation(), "read");
+    }
+    EXPECT_EQ(Read("PEXOR.REP"), "earlier") << cut_to;
+    EXPECT_EQ(channels_.LowestFree(), 1);
+  }
+}
+
+// Created empty by our open, the destination may be taken for an empty leftover and
+// removed by a node starting meanwhile: with the lock, the report goes to the file
+// that is there afterwards.
+TEST_F(AppendFileTest, ALockedAppendToAFileRemovedMeanwhileIsMadeAgain) {
+  Write("pexor.txt", "report\r\n");
+  channels_.OpenTraceLog("PEXOR1.LOG");
+  int removals = 1;
+  channels_.ObserveWrites([this, &removals](std::int16_t channel, std::size_t) {
+    if (channel == 2 && removals-- > 0)
+      fs::remove(tree_ / "start/PEXOR.REP");
+  });
+  AppendFile(channels_, "pexor.txt", "PEXOR.REP", AppendLock::kExclusive);
+  EXPECT_EQ(Read("PEXOR.REP"), "report\r\n");
+  EXPECT_EQ(Read("PEXOR1.LOG"),
+            "pexor.txt,BINARY,,1,0\r\nPEXOR.REP,BINARY,,2,0\r\nPEXOR.REP,BINARY,,2,0\r\n");
+  EXPECT_EQ(channels_.LowestFree(), 1);
 }
 
 TEST_F(AppendFileTest, AbsentFilesAreCreatedEmpty) {
@@ -88,18 +122,18 @@ TEST_F(AppendFileTest, AFailedAppendCutsTheDestinationBackToItsOldLength) {
   IgnoreWriteSignals();
   const std::string old(100, 'o');
   Write("spool.net", old);
-  Write("big.txt", std::string(kAppendBlockSize + 500, 'b'));
+  const std::size_t big = (std::size_t{1} << 20) + 500;
+  Write("big.txt", std::string(big, 'b'));
   Write("small.txt", std::string(900, 's'));
   ObserveWrites();
   {
-    // The first block is cut short by the limit, the next write is refused.
+    // The write is cut short by the limit, the next one for the rest is refused.
     testing::ScopedFileSizeLimit limit(500);
     EXPECT_THROW(AppendFile(channels_, "big.txt", "spool.net"), FileError);
     EXPECT_THROW(AppendFile(channels_, "small.txt", "spool.net"), FileError);
   }
   EXPECT_EQ(Read("spool.net"), old);
-  EXPECT_EQ(WritesOn(2),
-            (std::vector<std::size_t>{kAppendBlockSize, kAppendBlockSize - 400, 900, 500}));
+  EXPECT_EQ(WritesOn(2), (std::vector<std::size_t>{big, big - 400, 900, 500}));
   EXPECT_EQ(channels_.LowestFree(), 1);  // both channels closed on the way out
 }
 

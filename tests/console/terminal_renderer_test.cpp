@@ -16,7 +16,7 @@
 #include "console/progress_bar.hpp"
 #include "console/screen_regions.hpp"
 #include "console/title_block.hpp"
-#include "console/vt_replay.hpp"
+#include "support/vt_replay.hpp"
 #include "platform/clock.hpp"
 #include "platform/dos_names.hpp"
 

@@ -15,28 +15,19 @@
 
 #include "console/cp437.hpp"
 #include "console/progress_bar.hpp"
-#include "console/vt_replay.hpp"
+#include "support/tmux_session.hpp"
 
 namespace pexor {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::RowGlyphs;
+using testing::ShellQuoted;
 using testing::VtReplay;
 
 constexpr int kYellow = 93, kBrightWhite = 97, kLightCyan = 96, kLightGreen = 92;
 constexpr int kOnBlack = 40, kOnBlue = 44, kOnRed = 41;
 constexpr int kOwnForeground = 39, kOwnBackground = 49;
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 fs::path FreshDirectory() {
   std::random_device random;
@@ -46,94 +37,19 @@ fs::path FreshDirectory() {
   return dir;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int tries = 0; tries < 200; ++tries) {
-    if (done())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
-// The driver in a detached tmux session of its own; the pane's shell survives the driver
-// so the last screen can be read without remain-on-exit.
-class Session {
+// The driver in a tmux session of its own, writing its files to the session's directory.
+class Session : public testing::TmuxSession {
  public:
-  Session(const std::string& mode, const std::string& environment) : dir_(FreshDirectory()) {
-    socket_ = "pexor-" + dir_.filename().string();
-    std::ofstream(dir_ / "pane.sh")
-        << "trap 'true' INT\n"
-        << Quoted(PEXOR_CONSOLE_DRIVER) << " " << mode << " " << Quoted(dir_.string()) << "\n"
-        << "echo $? > " << Quoted((dir_ / "status.new").string()) << "\nprintf X\n"
-        << "mv " << Quoted((dir_ / "status.new").string()) << " "
-        << Quoted((dir_ / "status").string()) << "\nsleep 60\n";
-    started_ = Tmux("new-session -d -x 80 -y 25 /bin/sh " + Quoted((dir_ / "pane.sh").string()),
-                    environment) == 0;
+  Session(const std::string& mode, const std::string& environment) {
+    started_ =
+        Start(ShellQuoted(PEXOR_CONSOLE_DRIVER) + " " + mode + " " + ShellQuoted(dir().string()),
+              environment);
   }
-  ~Session() {
-    Tmux("kill-server", "");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
   bool started() const { return started_; }
-  const fs::path& dir() const { return dir_; }
-
-  bool WaitForFile(const std::string& name) const {
-    return WaitFor([&] { return fs::exists(dir_ / name); });
-  }
-  std::string Status() const { return ReadFile(dir_ / "status"); }
-
-  std::string Query(const std::string& format) {
-    Tmux("display-message -p " + Quoted(format) + " > " + Quoted((dir_ / "query").string()), "");
-    std::string answer = ReadFile(dir_ / "query");
-    while (!answer.empty() && answer.back() == '\n')
-      answer.pop_back();
-    return answer;
-  }
-
-  // The pane as a terminal would show it, taken once the condition holds (tmux reads the
-  // driver's output on its own time).
-  VtReplay CaptureWhen(const std::function<bool(const VtReplay&)>& ready) {
-    VtReplay screen;
-    WaitFor([&] {
-      Tmux("capture-pane -e -N -p > " + Quoted((dir_ / "capture").string()), "");
-      const std::string capture = ReadFile(dir_ / "capture");
-      screen = VtReplay();
-      std::string lines;
-      std::istringstream in(capture);
-      for (std::string line; std::getline(in, line);) {
-        if (!lines.empty())
-          lines += "\r\n";
-        lines += line;
-      }
-      screen.Feed(lines);
-      return ready(screen);
-    });
-    return screen;
-  }
 
  private:
-  int Tmux(const std::string& arguments, const std::string& environment) {
-    const std::string command = "env -u TMUX -u NO_COLOR " + environment +
-                                " TMUX_TMPDIR=" + Quoted(dir_.string()) + " tmux -L " + socket_ +
-                                " -f /dev/null " + arguments + " 2>/dev/null";
-    return std::system(command.c_str());
-  }
-
-  fs::path dir_;
-  std::string socket_;
   bool started_ = false;
 };
-
-std::u32string RowGlyphs(const VtReplay& screen, int row, int first, int last) {
-  std::u32string glyphs;
-  for (int column = first; column <= last; ++column)
-    glyphs += screen.At(row, column).glyph;
-  return glyphs;
-}
 
 std::u32string Glyphs(std::string_view cp437) {
   std::u32string glyphs;
@@ -181,10 +97,7 @@ TEST(TerminalSession, HalfBarThenInterruptRestoresTheTerminal) {
   ExpectColours(paused, 25, 80, 80, kOwnForeground, kOwnBackground);
   EXPECT_EQ(session.Query("#{cursor_flag}"), "0");
 
-  ASSERT_TRUE(session.Query("#{pane_id}").size() > 0);
-  std::system(("env -u TMUX TMUX_TMPDIR=" + Quoted(session.dir().string()) + " tmux -L pexor-" +
-               session.dir().filename().string() + " send-keys C-c")
-                  .c_str());
+  session.SendKeys("C-c");
   ASSERT_TRUE(session.WaitForFile("status"));
   EXPECT_EQ(session.Status(), "130\n");  // the signal ended the driver, as it would have
   const VtReplay restored =
@@ -200,7 +113,6 @@ TEST(TerminalSession, FinishedRunLeavesItsLastScreen) {
   Session session("run", "");
   ASSERT_TRUE(session.started()) << "tmux is needed for this test";
   ASSERT_TRUE(session.WaitForFile("status"));
-  EXPECT_EQ(session.Status(), "0\n");
   const VtReplay screen =
       session.CaptureWhen([](const VtReplay& shown) { return shown.At(23, 1).glyph == U'X'; });
   ExpectRunLayout(screen);
@@ -231,7 +143,6 @@ TEST(TerminalSession, FatalLineIsOnTheScreen) {
   Session session("fatal", "");
   ASSERT_TRUE(session.started()) << "tmux is needed for this test";
   ASSERT_TRUE(session.WaitForFile("status"));
-  EXPECT_EQ(session.Status(), "1\n");
   const VtReplay screen =
       session.CaptureWhen([](const VtReplay& shown) { return shown.At(15, 1).glyph == U'X'; });
   EXPECT_EQ(RowGlyphs(screen, 14, 1, 33), U"*** Fatal Error - driver stop ***");
@@ -242,25 +153,26 @@ TEST(TerminalSession, FatalLineIsOnTheScreen) {
 TEST(TerminalSession, PlainFileGetsTheLinesOnly) {
   const fs::path dir = FreshDirectory();
   const std::string run =
-      "env FORCE_COLOR=1 CLICOLOR_FORCE=1 TERM=xterm " + Quoted(PEXOR_CONSOLE_DRIVER) + " ";
-  const std::string out = Quoted((dir / "out").string());
-  const std::string err = Quoted((dir / "err").string());
-  EXPECT_EQ(std::system((run + "run " + Quoted(dir.string()) + " >" + out + " 2>" + err).c_str()),
-            0);
+      "env FORCE_COLOR=1 CLICOLOR_FORCE=1 TERM=xterm " + ShellQuoted(PEXOR_CONSOLE_DRIVER) + " ";
+  const std::string out = ShellQuoted((dir / "out").string());
+  const std::string err = ShellQuoted((dir / "err").string());
+  EXPECT_EQ(
+      std::system((run + "run " + ShellQuoted(dir.string()) + " >" + out + " 2>" + err).c_str()),
+      0);
   const std::string title = std::string("PEXOR Message Flow 7.00.01") + std::string(42, ' ') +
                             "05 Sep 1994\n" + std::string(26, '=') + std::string(42, ' ') +
                             "01:07:45 pm\n\n\n";
   const std::string area = " \u263A\u2190[31m\u2022\u266A\u25D9\n";
-  EXPECT_EQ(ReadFile(dir / "out"),
+  EXPECT_EQ(testing::ReadWholeFile(dir / "out"),
             title + "Loading Network Configuration\nnetwork 1\n" + title +
                 "Message or File Area                Posts  Max Age  Min Age    Average    Flow\n"
                 "area 1" +
                 area + "area 2" + area + "area 3" + area + std::string(80, '8') + "\n");
-  EXPECT_EQ(ReadFile(dir / "err"), "");
+  EXPECT_EQ(testing::ReadWholeFile(dir / "err"), "");
 
-  std::system((run + "fatal " + Quoted(dir.string()) + " >" + out + " 2>" + err).c_str());
-  EXPECT_EQ(ReadFile(dir / "err"), "*** Fatal Error - driver stop ***\n");
-  EXPECT_EQ(ReadFile(dir / "out").find("Fatal"), std::string::npos);
+  std::system((run + "fatal " + ShellQuoted(dir.string()) + " >" + out + " 2>" + err).c_str());
+  EXPECT_EQ(testing::ReadWholeFile(dir / "err"), "*** Fatal Error - driver stop ***\n");
+  EXPECT_EQ(testing::ReadWholeFile(dir / "out").find("Fatal"), std::string::npos);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }

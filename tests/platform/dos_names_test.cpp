@@ -264,8 +264,11 @@ TEST_F(DosNamesTest, DotNamesAreHiddenFromEveryOtherSpellingAndFromSearches) {
   StartIn("start", {{"PEXOR_DRIVE_C", (tree_ / "dosc").string()}});
   EXPECT_EQ(Path("C:\\.HIDDEN", NameUse::kCreate), Root() + "/dosc/.HIDDEN");
   EXPECT_EQ(Path("C:\\.hidden"), Root() + "/dosc/.hidden");
-  EXPECT_TRUE(names_->FindFirstFile("C:\\.DAT", "look up"));
+  // The existence test never finds one, even spelt exactly (a blank area name gives
+  // ".NET" and ".DAT").
+  EXPECT_FALSE(names_->FindFirstFile("C:\\.DAT", "look up"));
   EXPECT_FALSE(names_->FindFirstFile("C:\\.dat", "look up"));
+  EXPECT_FALSE(names_->FindFirstFile("C:\\sub\\..\\.DAT", "look up"));
   EXPECT_FALSE(names_->FindFirstFile("C:\\*", "look up"));
   EXPECT_FALSE(names_->FindFirstFile("C:\\.*", "look up"));
 }

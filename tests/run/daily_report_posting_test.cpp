@@ -189,7 +189,8 @@ TEST(DailyReportPosting, TwoPostingsUnderAFrozenClockCarryDifferentTags) {
   Host host({"--areas", "1", "--pending-report", "2024-06-14"});
   const std::string pending = PendingReport(host);
   ASSERT_EQ(host.Run({"1", "NETWORKID=1"}).exit_status, 0);
-  WriteBytes(host.data_dir() / "PEXOR.REP", pending);
+  // Another report of that day: the same one would count as posted already.
+  WriteBytes(host.data_dir() / "PEXOR.REP", pending + pending);
   ASSERT_EQ(host.Run({"1", "NETWORKID=1"}).exit_status, 0);
   const std::vector<SpoolEntry> entries = Entries(Spool(host));
   ASSERT_EQ(entries.size(), 2u);
@@ -298,28 +299,6 @@ TEST(DailyReportPosting, AFailedWriteLosesNothingAndPostsNothingTwice) {
   const std::vector<SpoolEntry> ours = Entries(Spool(host), 5000);
   ASSERT_EQ(ours.size(), 1u);
   EXPECT_EQ(ours[0].text, pending);
-}
-
-TEST(DailyReportPosting, AReportThatCouldNotBeDeletedIsNotPosted) {
-  if (!RunningAsRoot())
-    GTEST_SKIP() << "switching users needs root";
-  Host host({"--areas", "1", "--pending-report", "2024-06-14", "--spool", "5000"});
-  // Everything but the data directory is the unprivileged user's to write, the spool
-  // included: only the removal afterwards would fail.
-  for (const fs::path& path : {host.main_dir(), host.work_dir(), host.data_dir() / "LOCAL.NET"})
-    fs::permissions(path, fs::perms::all);
-  const std::string before = Spool(host);
-  const std::string pending = PendingReport(host);
-  RunOptions nobody;
-  nobody.as_nobody = true;
-  // Any day after the report's will do; faketime under another user hangs the
-  // sanitizer build at start.
-  nobody.clock.reset();
-  const RunResult run = host.Run({"1", "NETWORKID=1"}, nobody);
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_NE(run.err.find("unable to post C:\\BBS\\DATA\\PEXOR.REP"), std::string::npos) << run.err;
-  EXPECT_TRUE(Unchanged(Spool(host), before));
-  EXPECT_TRUE(Unchanged(PendingReport(host), pending));
 }
 
 }  // namespace

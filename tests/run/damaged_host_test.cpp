@@ -95,8 +95,6 @@ void ExpectReportOrClearError(const RunResult& run, const Host& host) {
 }
 
 TEST(DamagedHost, EveryRunEndsWithAReportOrAClearError) {
-  if (!RunningAsRoot())
-    GTEST_SKIP() << "switching users needs root";
   struct Trial {
     std::string entry;  // relative to the main directory
     Damage damage;
@@ -117,9 +115,10 @@ TEST(DamagedHost, EveryRunEndsWithAReportOrAClearError) {
 
   std::mt19937 random(kSeed);
   std::map<int, int> ends;
-  RunOptions nobody;
-  nobody.as_nobody = true;
-  nobody.timeout_seconds = 30;
+  // Root reads and writes anything, so root runs it as another user.
+  RunOptions options;
+  options.as_nobody = RunningAsRoot();
+  options.timeout_seconds = 30;
   for (std::size_t i = 0; i < trials.size(); ++i) {
     const Trial& trial = trials[i];
     Host host(kHostArgs);
@@ -129,7 +128,7 @@ TEST(DamagedHost, EveryRunEndsWithAReportOrAClearError) {
     OpenToEveryone(host.drive());
     const PostingState before = PostingStateOf(host);
 
-    const RunResult run = host.Run(i % 2 == 0 ? kArgs : kEchoTagArgs, nobody);
+    const RunResult run = host.Run(i % 2 == 0 ? kArgs : kEchoTagArgs, options);
     ExpectReportOrClearError(run, host);
     ++ends[run.exit_status];
     if (trial.entry != "DATA/LOCAL.NET") {

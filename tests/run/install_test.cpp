@@ -54,10 +54,12 @@ TEST(Install, BinaryAndManPageUnderThePrefix) {
   ASSERT_TRUE(fs::is_regular_file(page));
   EXPECT_EQ(ReadBytes(page), ReadBytes(fs::path(PEXOR_SOURCE_DIR) / "docs" / "pexor.1"));
 
-  // The installed copy starts (127 would mean it cannot be executed).
+  // The installed copy runs: without a network number it names the missing key.
   const RunResult run = Capture({binary.string(), "1"}, {kPath}, tree.path());
   EXPECT_TRUE(run.exited);
-  EXPECT_NE(run.exit_status, 127);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "    *** Fatal Error - NETWORKID= statement missing ***\n");
+  EXPECT_FALSE(fs::exists(tree.path() / "PEXOR1.LOG"));
 }
 
 TEST(Install, ManPageRendersWithoutWarnings) {

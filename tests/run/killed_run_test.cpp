@@ -1,57 +1,38 @@
 // Runs killed with SIGKILL at seeded random moments, each followed by a normal run on
 // the same day. Afterwards every report that went into the pending daily report is
 // still pending whole or inside a whole spool entry, the earlier day's report is
-// posted once (twice only when the kill fell after its entry was complete and before
-// the pending report was deleted), the spool holds only whole entries, and the
-// second run's report is complete.
+// posted exactly once (a doubled posting is a failure, also when the kill fell
+// between the entry and the removal), the spool holds only whole entries, and the
+// second run's report is complete. The reports span many pages, so a kill could tear
+// one that is not written whole; a killed run leaves its marker.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "run/fault_checks.hpp"
 #include "run/host_fixture.hpp"
+#include "run/posting_fixtures.hpp"
 
 namespace pexor::testing {
 namespace {
 
-const std::vector<std::string> kHostArgs = {"--areas",          "8",          "--networks", "2",
-                                            "--pending-report", "2024-06-14", "--spool",    "1500"};
+// 420 areas: reports of about 34 KiB, more than eight pages.
+const std::vector<std::string> kHostArgs = {"--areas",    "420", "--messages", "1",
+                                            "--networks", "2",   "--spool",    "1500"};
+constexpr std::size_t kManyPages = 8 * 4096;
+constexpr int kKilledStatus = 128 + 9;
 constexpr unsigned kSeed = 20240615;
 constexpr int kTrials = 60;
 constexpr auto kTimeBudget = std::chrono::seconds(40);
-// The last open of the posting; a kill after it and before the next open may find the
-// entry complete and the pending report not yet deleted.
-constexpr std::string_view kSpoolOpen = "C:\\BBS\\DATA\\LOCAL.NET,BINARY,,";
-
 bool IsWholeReport(const std::string& text) {
   return text.rfind("PEXOR Message Flow", 0) == 0 && text.size() >= 4 &&
          text.compare(text.size() - 4, 4, "\r\n\r\n") == 0 &&
          text.find("Message or File Area") != std::string::npos;
-}
-
-std::string LastLine(const std::string& log) {
-  std::string body = log;
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
-    body.pop_back();
-  const std::size_t start = body.rfind('\n');
-  return start == std::string::npos ? body : body.substr(start + 1);
-}
-
-// The binary, killed `delay` seconds after its start (or left to finish before that).
-RunResult RunKilledAfter(Host& host, double delay) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.4f", delay);
-  const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
-                             "; kill -KILL $run 2>/dev/null; wait $run; exit 0";
-  std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
-  argv.insert(argv.end(), kArgs.begin(), kArgs.end());
-  RunOptions options;
-  options.timeout_seconds = 30;
-  return host.RunProgram(argv, options);
 }
 
 struct Tally {
@@ -61,17 +42,41 @@ struct Tally {
   int finished = 0;               // the killed run appended its own report
   int posted_twice = 0;
   int split_entries = 0;
+  int killed_before_the_marker = 0;
 };
 
-TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
-  // How long an undisturbed run takes, so the kills spread over all of it.
-  double run_seconds = 0;
-  {
-    Host host(kHostArgs);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(host.Run(kArgs).exit_status, 0);
-    run_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The pending daily report a whole report of the day before, left by a run on that day.
+void LeaveYesterdaysReport(Host& host) {
+  RunOptions yesterday;
+  yesterday.clock = "2024-06-14 12:00:00";
+  const RunResult run = host.Run(kArgs, yesterday);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+}
+
+// The host back as it was: every file that a run added, changed or removed.
+void Restore(const Host& host, const TreeImage& saved) {
+  for (const std::string& name : ChangedEntries(saved, ImageOf(host.drive()))) {
+    const auto kept = saved.find(name);
+    if (kept == saved.end()) {
+      fs::remove_all(host.drive() / name);
+    } else {
+      WriteBytes(host.drive() / name, kept->second);
+    }
   }
+}
+
+TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
+  // One host for every trial, put back as it was before each.
+  Host host(kHostArgs);
+  LeaveYesterdaysReport(host);
+  const PostingState before = PostingStateOf(host);
+  ASSERT_GE(before.pending->size(), kManyPages);
+  const TreeImage tree_before = ImageOf(host.drive());
+  // How long an undisturbed run takes, so the kills spread over all of it.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(host.Run(kArgs).exit_status, 0);
+  const double run_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::mt19937 random(kSeed);
   std::uniform_real_distribution<double> moment(0.0, run_seconds * 0.7);
   Tally tally;
@@ -81,14 +86,28 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
     SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delay) +
                  " s");
     ++tally.trials;
-    Host host(kHostArgs);
-    const PostingState before = PostingStateOf(host);
+    Restore(host, tree_before);
 
-    const RunResult killed = RunKilledAfter(host, delay);
+    const RunResult killed = RunKilledAfter(host, delay, kArgs);
     ASSERT_FALSE(killed.timed_out);
     EXPECT_TRUE(NoCrashReport(killed));
     const fs::path log_file = host.main_dir() / "PEXOR1.LOG";
-    const std::string killed_log = fs::exists(log_file) ? ReadBytes(log_file) : "";
+    if (killed.exit_status == kKilledStatus && !fs::exists(log_file)) {
+      // The marker is made before anything else and removed last: killed without one,
+      // the run had changed nothing yet, or had done all its work (a kill may still
+      // fall while the process ends).
+      const bool untouched = ChangedEntries(tree_before, ImageOf(host.drive())).empty();
+      const std::string its_report = ReadBytes(host.main_dir() / "pexor.txt");
+      const std::optional<std::string> pending = PostingStateOf(host).pending;
+      const bool done = IsWholeReport(its_report) && its_report != *before.pending && pending &&
+                        pending->ends_with(its_report) &&
+                        !fs::exists(host.work_dir() / "pexor.sor");
+      EXPECT_TRUE(untouched || done) << "killed half way through, and no marker left";
+      tally.killed_before_the_marker += untouched ? 1 : 0;
+    } else if (killed.exit_status != kKilledStatus) {
+      EXPECT_EQ(killed.exit_status, 0) << killed.err;
+      EXPECT_FALSE(fs::exists(log_file)) << "a finished run left its marker";
+    }
     const PostingState after_kill = PostingStateOf(host);
 
     const RunResult second = host.Run(kArgs);
@@ -112,12 +131,8 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
       posted += entry.text == *before.pending ? 1 : 0;
     }
     EXPECT_GE(posted, 1) << "the earlier day's report was lost";
-    if (posted == 2) {
-      ++tally.posted_twice;
-      EXPECT_EQ(LastLine(killed_log).rfind(kSpoolOpen, 0), 0u)
-          << "posted twice, yet the kill fell elsewhere: " << LastLine(killed_log);
-    }
-    EXPECT_LE(posted, 2);
+    tally.posted_twice += posted > 1 ? 1 : 0;
+    EXPECT_LE(posted, 1) << "the earlier day's report was posted again";
 
     // The pending report: the killed run's report if it got that far, then this one's.
     if (after_kill.pending == before.pending) {
@@ -138,10 +153,12 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
       std::to_string(tally.trials) + " trials: " + std::to_string(tally.killed_before_posting) +
       " killed before the posting, " + std::to_string(tally.killed_after_posting) + " after it, " +
       std::to_string(tally.finished) + " finished; " + std::to_string(tally.posted_twice) +
-      " posted twice, " + std::to_string(tally.split_entries) + " with a split spool entry";
+      " posted twice, " + std::to_string(tally.split_entries) + " with a split spool entry, " +
+      std::to_string(tally.killed_before_the_marker) + " killed before the marker was made";
   RecordProperty("summary", summary);
   std::printf("%s\n", summary.c_str());
   EXPECT_EQ(tally.split_entries, 0);
+  EXPECT_EQ(tally.posted_twice, 0);
   EXPECT_GE(tally.trials, 10);
 }
 

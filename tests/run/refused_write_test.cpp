@@ -117,17 +117,17 @@ TEST(RefusedWrite, PostingPastTheFileSizeLimitKeepsTheReportPending) {
 }
 
 TEST(RefusedWrite, DirectoriesAndFilesTheUserMayNotWrite) {
-  if (!RunningAsRoot())
-    GTEST_SKIP() << "switching users needs root";
   struct Case {
     const char* locked;  // relative to the main directory; "" is the main directory itself
     const char* refusal;
+    bool posting_untouched;  // the pending report and the spool exactly as they were
   } cases[] = {
-      {"", "PEXOR1.LOG"},  // the report directory holds the run marker, made first
-      {"pexor.txt", "C:\\BBS\\pexor.txt"},
-      {"WORK", "C:\\BBS\\WORK\\pexor.sor"},
-      // Posted, the report could not be removed: it is not posted at all.
-      {"DATA", "C:\\BBS\\DATA\\PEXOR.REP"},
+      {"", "PEXOR1.LOG", true},  // the report directory holds the run marker, made first
+      {"pexor.txt", "C:\\BBS\\pexor.txt", false},
+      {"WORK", "C:\\BBS\\WORK\\pexor.sor", false},
+      // The spool may be written, yet the pending report could not be removed once
+      // posted: it is not posted at all.
+      {"DATA", "C:\\BBS\\DATA\\PEXOR.REP", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locked);
@@ -140,12 +140,18 @@ TEST(RefusedWrite, DirectoriesAndFilesTheUserMayNotWrite) {
                     fs::perm_options::remove);
     const TreeImage before = ImageOf(host.drive());
     const PostingState posting = PostingStateOf(host);
-    RunOptions nobody;
-    nobody.as_nobody = true;
-    const RunResult run = host.Run(kArgs, nobody);
+    // Root writes anyway, so root runs it as another user; anyone else as themselves.
+    RunOptions options;
+    options.as_nobody = RunningAsRoot();
+    const RunResult run = host.Run(kArgs, options);
     const std::string operation = std::string(c.locked) == "DATA" ? "post" : "open";
     ExpectRefusedAndNothingLost(run, Refusal(operation, c.refusal), before, posting, host);
     EXPECT_THAT(run.err, HasSubstr("Permission denied"));
+    if (c.posting_untouched) {
+      const PostingState after = PostingStateOf(host);
+      EXPECT_EQ(after.pending, posting.pending);
+      EXPECT_TRUE(after.spool == posting.spool) << "the spool changed";
+    }
     if (std::string(c.locked).empty()) {
       EXPECT_EQ(ChangedEntries(before, ImageOf(host.drive()), {"bin", "bin/pexor"}),
                 std::vector<std::string>{});

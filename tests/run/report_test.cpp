@@ -86,16 +86,21 @@ TEST(ReportRun, WorkedExamplesByteForByte) {
   EXPECT_FALSE(fs::exists(host.main_dir() / "PEXOR1.LOG"));
 }
 
-TEST(ReportRun, OverflowingFlowWidensItsLine) {
+TEST(ReportRun, OverflowingFiguresWidenTheirLinesAndShiftTheKey) {
   std::vector<int> ages(1000, 0);
   std::fill(ages.begin(), ages.begin() + 500, 1);
   std::vector<int> nearly_new(20000, 0);
   nearly_new[0] = 1;
-  Host host(WithAges(2, {ages, nearly_new}));
+  Host host(WithAges(3, {ages, nearly_new, {}}));
+  // A million records of zeros (posted at time 0, of age 0), sparse on disk.
+  fs::resize_file(host.message_dir() / "GAME3.DAT", std::uintmax_t{582} * 1000000);
   ASSERT_EQ(host.Run({"1", "NETWORKID=1", "/FLOW"}).exit_status, 0);
-  // Keyed from column 71, the wider line sorts by its shifted characters.
+  // Keyed from column 71: the line widened before that column is compared from inside
+  // its average (".0" ranks above a blank), so its flow of 0.0 comes first; a flow
+  // widened after the column keeps its place.
   EXPECT_EQ(ReadBytes(host.main_dir() / "pexor.txt"),
             kTitleBlock + kHeading +
+                Line("Games and Doors", "   %1000000        0        0        0.0     0.0") +
                 Line("Sysop Corner", "    20000        1        0        0.0   %400000000.0") +
                 Line("General Chat", "     1000        1        0        0.5   %2000.0") + "\r\n");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "run/host_fixture.hpp"
 
@@ -20,6 +21,16 @@ std::string LastLine(const std::string& text) {
     body.pop_back();
   const std::size_t start = body.rfind('\n');
   return start == std::string::npos ? body : body.substr(start + 1);
+}
+
+// The pieces between the line ends, the last one included: the bytes come back whole.
+std::vector<std::string> SplitAtCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  lines.push_back(text.substr(start));
+  return lines;
 }
 
 TEST(StartUpRun, FatalPathsShowTheirMessageRemoveTheMarkerAndExit1) {
@@ -116,7 +127,57 @@ TEST(StartUpRun, MissingNetworkListStopsWithTheOpenAsTheMarkersLastLine) {
   }
 }
 
-TEST(StartUpRun, CleanRunTracesItsOpensAndRemovesTheMarker) {
+// The pending report a link to /dev/full: the run fails at its last open, so its whole
+// trace stays.
+TEST(StartUpRun, RunFailingAtItsLastStepLeavesTheTraceOfEveryOpen) {
+  const std::string start_up =
+      "main.cfg,RANDOM,READ,1,362\r\n"
+      "syspaths.cfg,RANDOM,READ,1,360\r\n"
+      "C:\\BBS\\DATA\\net.2,BINARY,READ,1,0\r\n"
+      "C:\\BBS\\DATA\\networks.lst,INPUT,READ,1,0\r\n"
+      "C:\\BBS\\DATA\\networks.lst,INPUT,READ,1,0\r\n"
+      "C:\\BBS\\DATA\\net.1,INPUT,,2,0\r\n"
+      "C:\\BBS\\DATA\\net.2,INPUT,,2,0\r\n"
+      "C:\\BBS\\pexor.txt,OUTPUT,WRITE,3,0\r\n"
+      "C:\\BBS\\WORK\\pexor.sor,OUTPUT,WRITE,4,0\r\n"
+      "database.cfg,RANDOM,READ,1,131\r\n";
+  const std::string finish =
+      "C:\\BBS\\pexor.txt,APPEND,WRITE,3,0\r\n"
+      "C:\\BBS\\pexor.txt,BINARY,,1,0\r\n"
+      "C:\\BBS\\DATA\\PEXOR.REP,BINARY,,2,0\r\n";
+  struct Case {
+    const char* option;
+    std::string area_loop;
+  } cases[] = {
+      {"/FLOW",
+       "C:\\BBS\\MSGS\\CHAT1.DAT,RANDOM,READ,2,582\r\n"
+       "C:\\BBS\\MSGS\\SYSP2.DAT,RANDOM,READ,2,582\r\n"
+       "C:\\BBS\\MSGS\\GAME3.DAT,RANDOM,READ,2,582\r\n"},
+      // The second area is not carried by network 2: its base is not opened.
+      {"/ECHOTAG",
+       "C:\\BBS\\MSGS\\CHAT1.NET,INPUT,READ,5,0\r\n"
+       "C:\\BBS\\MSGS\\CHAT1.DAT,RANDOM,READ,2,582\r\n"
+       "C:\\BBS\\MSGS\\SYSP2.NET,INPUT,READ,5,0\r\n"
+       "C:\\BBS\\MSGS\\GAME3.NET,INPUT,READ,5,0\r\n"
+       "C:\\BBS\\MSGS\\GAME3.DAT,RANDOM,READ,2,582\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Host host({"--areas", "3", "--networks", "2"});
+    WriteBytes(host.message_dir() / "SYSP2.NET", "1=OMB.SYSOPS Sysop Corner\r\n");
+    fs::create_symlink("/dev/full", host.data_dir() / "PEXOR.REP");
+    const RunResult run = host.Run({"1", "NETWORKID=2", c.option});
+    EXPECT_EQ(run.exit_status, 2) << run.err;
+    EXPECT_EQ(
+        run.err,
+        "*** Error - unable to write C:\\BBS\\DATA\\PEXOR.REP: No space left on device ***\n");
+    const std::string expected = start_up + c.area_loop + finish;
+    const std::string log = ReadBytes(host.main_dir() / "PEXOR1.LOG");
+    EXPECT_EQ(SplitAtCrLf(log), SplitAtCrLf(expected));
+  }
+}
+
+TEST(StartUpRun, CleanRunRemovesItsOwnMarkerOnly) {
   Host host({"--areas", "2", "--networks", "2"});
   // A second node that is still running keeps its own marker.
   WriteBytes(host.main_dir() / "PEXOR9.LOG", "left by node 9\r\n");

@@ -131,16 +131,32 @@ TEST(UnusualInput, MessageBaseShrinkingWhileItIsRead) {
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const std::vector<std::string> lines = AreaLinesOf(ReadBytes(host.main_dir() / "pexor.txt"));
   ASSERT_EQ(lines.size(), 2u);
-  const std::string chat = lines[0].substr(0, 12) == "General Chat" ? lines[0] : lines[1];
+  const bool chat_first = lines[0].substr(0, 12) == "General Chat";
+  const std::string chat = chat_first ? lines[0] : lines[1];
+  // The other area is reported as ever, whatever the cut did.
+  EXPECT_EQ(chat_first ? lines[1] : lines[0],
+            "Sysop Corner                            1        3        3        3.0     0.3");
   const std::string posts = chat.substr(35, 6);
   const std::string max_age = chat.substr(44, 6);
   const std::string min_age = chat.substr(53, 6);
+  const std::string average = chat.substr(62, 8);
   EXPECT_EQ(max_age, "     1") << chat;
   if (posts == "    10") {
+    // Cut before the open.
     EXPECT_EQ(min_age, "     1") << chat;
+    EXPECT_EQ(average, "     1.0") << chat;
   } else {
     EXPECT_EQ(posts, std::to_string(records)) << chat;
-    RecordProperty("cut_during_the_scan", min_age == "     0" ? "yes" : "no");
+    const bool cut_during_the_scan = min_age == "     0";
+    RecordProperty("cut_during_the_scan", cut_during_the_scan ? "yes" : "no");
+    if (cut_during_the_scan) {
+      // The records past the cut that were still to be read count as of age 0.
+      EXPECT_LE(std::stod(average), 1.0) << chat;
+    } else {
+      // Cut after the whole base was read.
+      EXPECT_EQ(min_age, "     1") << chat;
+      EXPECT_EQ(average, "     1.0") << chat;
+    }
   }
   EXPECT_EQ(ReadBytes(base).size(), 5820u);
   EXPECT_EQ(ChangedEntries(before, ImageOf(host.main_dir()),
@@ -174,7 +190,10 @@ TEST(UnusualInput, AreaListShrinkingWhileItIsRead) {
   EXPECT_LE(lines.size(), 600u);
   RecordProperty("cut_during_the_scan", lines.size() < 600 ? "yes" : "no");
   if (lines.size() < 600) {
+    // The zero records named the base ".DAT", which the open created empty.
     EXPECT_EQ(ReadBytes(host.message_dir() / ".DAT"), "");
+  } else {
+    EXPECT_FALSE(fs::exists(host.message_dir() / ".DAT"));
   }
   EXPECT_EQ(fs::file_size(host.main_dir() / "database.cfg"), 5u * 131);
 }

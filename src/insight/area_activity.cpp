@@ -100,18 +100,20 @@ void AreaActivity::Count(std::span<const std::int32_t> posted_times,
         (static_cast<std::uint32_t>(t) - start) / static_cast<std::uint32_t>(kSecondsPerDay);
     return std::min<std::uint32_t>(day, kOutsideBin);
   };
-  std::size_t i = 0;
-  if (fast) {
+  // A block whose newest dated post is older than the window has nothing in it: in a
+  // base in posting order, every block but the last few.
+  const bool any_in_window = std::int64_t{newest} >= window_start;
+  if (any_in_window && fast) {
     // Four at a time, each into bins of its own.
+    std::size_t i = 0;
     for (; i + kBinSets <= posted_times.size(); i += kBinSets) {
       for (std::size_t lane = 0; lane < kBinSets; ++lane)
         ++bins[lane][window_bin(posted_times[i + lane])];
     }
     for (; i < posted_times.size(); ++i)
       ++bins[0][window_bin(posted_times[i])];
-  } else {
-    for (; i < posted_times.size(); ++i) {
-      const std::int32_t t = posted_times[i];
+  } else if (any_in_window) {
+    for (const std::int32_t t : posted_times) {
       const std::int64_t offset = std::int64_t{t} - window_start;
       const bool inside = static_cast<std::uint64_t>(offset) < kWindowSeconds && t != 0;
       ++bins[0][inside ? static_cast<std::size_t>(offset / kSecondsPerDay) : kOutsideBin];

@@ -104,3 +104,20 @@ TEST(AreaActivity, DaysNearTheEndsOfThe32BitTimes) {
 
 }  // namespace
 }  // namespace pexor
+
+namespace pexor {
+namespace {
+
+TEST(AreaActivity, ABlockWhoseNewestPostIsOnTheWindowsFirstDay) {
+  // The first second of the day 29 days ago is inside; the second before it is not.
+  const std::int32_t first_second = (kToday - kAgeBaseDayNumber - 29) * kDay;
+  AreaActivity activity;
+  const std::vector<std::int32_t> times = {first_second - 1, first_second, PostedAgo(40)};
+  activity.Count(times, kToday);
+  EXPECT_EQ(activity.daily_posts[29], 1);
+  EXPECT_EQ(activity.PostsWithin(kActivityDays), 1);
+  EXPECT_EQ(activity.NewestAge(), 29);
+}
+
+}  // namespace
+}  // namespace pexor

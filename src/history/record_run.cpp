@@ -78,6 +78,8 @@ void RecordOnce(const std::string& file, const HistoryRecord& record, JournalKin
                 int busy_timeout_ms) {
   Database db(file, OpenMode::kReadWriteCreate);
   db.SetBusyTimeout(busy_timeout_ms);
+  if (journal == JournalKind::kWal)
+    db.KeepWalFiles();
   db.QueryText(journal == JournalKind::kWal ? "PRAGMA journal_mode = WAL"
                                             : "PRAGMA journal_mode = DELETE");
   // The write lock first, so that two runs never both start the schema.

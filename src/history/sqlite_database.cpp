@@ -40,6 +40,11 @@ void Database::SetBusyTimeout(int milliseconds) {
   sqlite3_busy_timeout(db_, milliseconds);
 }
 
+void Database::KeepWalFiles() {
+  int keep = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+}
+
 void Database::Fail(int code) const {
   std::string reason = sqlite3_errmsg(db_);
   if (reason.empty() || reason == "not an error")

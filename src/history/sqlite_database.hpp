@@ -40,6 +40,9 @@ class Database {
 
   const std::string& file() const { return file_; }
   void SetBusyTimeout(int milliseconds);
+  // The WAL and its index stay beside the file after the last writer closes, so that
+  // readers without write access to the directory can still open it.
+  void KeepWalFiles();
   // Runs statements that take no parameters and whose rows are not wanted.
   void Execute(std::string_view sql);
   // The single value of a one-row statement without parameters.

@@ -12,6 +12,7 @@ constexpr const char* kUnicodeSteps[] = {"\u2581", "\u2582", "\u2583", "\u2584",
                                          "\u2585", "\u2586", "\u2587", "\u2588"};
 constexpr const char* kAsciiSteps[] = {".", ":", "-", "=", "+", "*", "#", "@"};
 constexpr std::int64_t kSteps = 8;
+constexpr std::size_t kTrendWidth = 8;  // "dormant" and a blank
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width)
@@ -25,8 +26,10 @@ std::string AreaLines(const AreaSeries& series, const std::string& label, std::s
   lines.append(label_width + 2 - std::min(label_width, label.size()), ' ');
   lines += Sparkline(series.weeks, glyphs);
   lines += "  ";
-  lines += Padded(std::string(TrendName(series.trend)), 7);
-  lines += Padded(std::to_string(series.total), number_width + 2);
+  const std::string_view trend = TrendName(series.trend);
+  lines += trend;
+  lines.append(kTrendWidth - trend.size(), ' ');
+  lines += Padded(std::to_string(series.total), number_width);
   if (!series.title.empty())
     lines += "  " + PrintableText(series.title);
   lines += "\n";
@@ -100,8 +103,8 @@ std::string TerminalView(const WeeklySummary& summary, Glyphs glyphs) {
     view += "No area recorded.\n";
   view += "\n";
   view += AreaLines(summary.all, all_label, label_width, number_width, glyphs);
-  view += std::to_string(summary.areas.size()) + " areas, " + std::to_string(summary.all.total) +
-          " posts\n";
+  view += std::to_string(summary.areas.size()) + (summary.areas.size() == 1 ? " area, " : " areas, ") +
+          std::to_string(summary.all.total) + " posts\n";
   return view;
 }
 

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_names.hpp"
 #include "platform/file_entries.hpp"
+#include "platform/file_identity.hpp"
 
 namespace pexor {
 
@@ -81,6 +83,14 @@ class Channels {
   // directory is by then; closes it first if it is still open.
   void RemoveTraceLog();
 
+  // From now on the identity of every file opened is kept, so that what runs after
+  // the report can tell the run's own files; off, the opens cost what they did.
+  void RememberOpenedFiles() { remember_opened_ = true; }
+  const std::vector<FileIdentity>& OpenedFiles() const { return opened_files_; }
+  // Where the run-marker log was created, kept after its removal; an empty leaf when
+  // it never was.
+  const HostPath& TraceLogPlace() const { return trace_where_; }
+
   // Test hook: sees every write(2) of the channels opened afterwards.
   void ObserveWrites(ChannelWriteObserver observer) { observer_ = std::move(observer); }
 
@@ -94,6 +104,8 @@ class Channels {
   DosNames& names_;
   std::map<std::int16_t, std::unique_ptr<Entry>> open_;
   ChannelWriteObserver observer_;
+  bool remember_opened_ = false;
+  std::vector<FileIdentity> opened_files_;
   std::string trace_name_;
   HostPath trace_where_;
   DirectoryHandle trace_directory_;

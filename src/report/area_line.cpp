@@ -20,13 +20,13 @@ std::string Whole(std::int64_t value) {
   return std::to_string(value);
 }
 
+}  // namespace
+
 std::string OneDecimal(float value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
   return text;
 }
-
-}  // namespace
 
 std::string AreaLine(std::string_view area_title, const AreaStatistics& statistics) {
   std::string line(area_title.substr(0, kAreaTitleWidth));

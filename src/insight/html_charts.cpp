@@ -1,0 +1,85 @@
+#include "insight/html_charts.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "insight/html_text.hpp"
+
+namespace pexor {
+
+namespace {
+
+constexpr int kSparkWidth = 90;
+constexpr int kSparkHeight = 20;
+constexpr int kChartWidth = 640;
+constexpr int kBarHeight = 22;
+constexpr int kLabelWidth = 240;
+constexpr int kValueWidth = 70;
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+}  // namespace
+
+std::string SparklineSvg(const std::array<std::int64_t, kActivityDays>& daily_posts) {
+  const std::int64_t most = *std::max_element(daily_posts.begin(), daily_posts.end());
+  const std::int64_t total =
+      std::accumulate(daily_posts.begin(), daily_posts.end(), std::int64_t{0});
+  std::string points;
+  for (int k = 0; k < kActivityDays; ++k) {
+    // Index 0 is today: it stands at the right end.
+    const double x = static_cast<double>(kActivityDays - 1 - k) * kSparkWidth / (kActivityDays - 1);
+    const double share =
+        most > 0 ? static_cast<double>(daily_posts[static_cast<std::size_t>(k)]) / most : 0.0;
+    const double y = (kSparkHeight - 2) - share * (kSparkHeight - 4);
+    if (!points.empty())
+      points += ' ';
+    points += Number(x) + "," + Number(y);
+  }
+  return "<svg class=\"spark\" viewBox=\"0 0 " + std::to_string(kSparkWidth) + " " +
+         std::to_string(kSparkHeight) + "\" width=\"" + std::to_string(kSparkWidth) +
+         "\" height=\"" + std::to_string(kSparkHeight) +
+         "\" role=\"img\"><title>Posts per day, last 30 days: " + std::to_string(total) +
+         " in all, at most " + std::to_string(most) + " a day</title><polyline points=\"" + points +
+         "\"/></svg>";
+}
+
+std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {
+  std::vector<const AreaResult*> busiest;
+  for (const AreaResult& area : areas) {
+    if (area.activity.PostsWithin(kActivityDays) > 0)
+      busiest.push_back(&area);
+  }
+  if (busiest.empty())
+    return {};
+  std::stable_sort(busiest.begin(), busiest.end(), [](const AreaResult* a, const AreaResult* b) {
+    return a->activity.PostsWithin(kActivityDays) > b->activity.PostsWithin(kActivityDays);
+  });
+  busiest.resize(std::min(busiest.size(), most));
+  const double top = static_cast<double>(busiest.front()->activity.PostsWithin(kActivityDays));
+  const int height = static_cast<int>(busiest.size()) * kBarHeight;
+  const int bar_room = kChartWidth - kLabelWidth - kValueWidth;
+  std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
+                    std::to_string(height) +
+                    "\" role=\"img\"><title>The busiest areas of the last 30 days</title>";
+  for (std::size_t i = 0; i < busiest.size(); ++i) {
+    const AreaResult& area = *busiest[i];
+    const std::int64_t posts = area.activity.PostsWithin(kActivityDays);
+    const int y = static_cast<int>(i) * kBarHeight;
+    const double width = std::max(1.0, bar_room * static_cast<double>(posts) / top);
+    const std::string baseline = std::to_string(y + kBarHeight - 7);
+    svg += "<g><text class=\"label\" x=\"" + std::to_string(kLabelWidth - 6) + "\" y=\"" +
+           baseline + "\">" + HtmlHostText(area.title) + "</text><rect x=\"" +
+           std::to_string(kLabelWidth) + "\" y=\"" + std::to_string(y + 3) + "\" width=\"" +
+           Number(width) + "\" height=\"" + std::to_string(kBarHeight - 6) +
+           "\"/><text class=\"value\" x=\"" + Number(kLabelWidth + width + 6) + "\" y=\"" +
+           baseline + "\">" + std::to_string(posts) + "</text></g>";
+  }
+  return svg + "</svg>";
+}
+
+}  // namespace pexor

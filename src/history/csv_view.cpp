@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "history/output_text.hpp"
+#include "insight/csv_output.hpp"
 
 namespace pexor {
 

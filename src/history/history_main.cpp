@@ -8,10 +8,10 @@
 #include "history/csv_view.hpp"
 #include "history/history_options.hpp"
 #include "history/html_view.hpp"
-#include "history/output_file.hpp"
 #include "history/terminal_view.hpp"
 #include "host/program_identity.hpp"
 #include "platform/errors.hpp"
+#include "platform/replace_file.hpp"
 #include "platform/text_locale.hpp"
 
 namespace {
@@ -54,23 +54,18 @@ int Main(const pexor::HistoryOptions& options) {
     }
     return *weekly;
   };
-  if (options.csv) {
+  // Each output on its own: one that fails does not keep the other from being written.
+  const auto write = [&status](const std::string& path, const std::string& bytes) {
     try {
-      pexor::WriteOutputFile(*options.csv, pexor::HistoryCsv(reader, options.filter));
-    } catch (const pexor::HistoryError&) {
-      throw;
-    } catch (const std::exception& error) {
-      status = Fail(*options.csv + ": " + error.what(), pexor::kExitFileRefused);
+      pexor::ReplaceFileWith(path, bytes);
+    } catch (const pexor::FileError& error) {
+      status = Fail(error.name() + ": " + error.reason(), pexor::kExitFileRefused);
     }
-  }
-  if (options.html) {
-    const std::string page = pexor::HistoryPage(summary());
-    try {
-      pexor::WriteOutputFile(*options.html, page);
-    } catch (const std::exception& error) {
-      status = Fail(*options.html + ": " + error.what(), pexor::kExitFileRefused);
-    }
-  }
+  };
+  if (options.csv)
+    write(*options.csv, pexor::HistoryCsv(reader, options.filter));
+  if (options.html)
+    write(*options.html, pexor::HistoryPage(summary()));
   if (!options.csv && !options.html) {
     const auto glyphs = pexor::LocaleUsesUtf8() ? pexor::Glyphs::kUnicode : pexor::Glyphs::kAscii;
     if (!WriteStdout(pexor::TerminalView(summary(), glyphs)))

@@ -10,6 +10,7 @@ constexpr const char* kLatestHost =
     "SELECT host FROM runs WHERE (?1 IS NULL OR network_id = ?1) ORDER BY id DESC LIMIT 1";
 constexpr const char* kLastDay =
     "SELECT max(day) FROM runs WHERE host = ?1 AND (?2 IS NULL OR network_id = ?2)";
+constexpr const char* kFirstDay = "SELECT min(day) FROM runs WHERE host = ?1";
 constexpr const char* kNetworkName =
     "SELECT network_name FROM runs WHERE host = ?1 AND network_id = ?2 ORDER BY id DESC LIMIT 1";
 // SQLite takes the bare columns of a max() group from the row holding the maximum:
@@ -44,6 +45,14 @@ std::optional<std::string> HistoryReader::LastDay(const std::string& host,
                                                   std::optional<std::int64_t> network) {
   Statement query(db_, kLastDay);
   query.Bind(1, std::string_view(host)).Bind(2, network);
+  if (!query.Step() || query.IsNull(0))
+    return std::nullopt;
+  return query.Text(0);
+}
+
+std::optional<std::string> HistoryReader::FirstDay(const std::string& host) {
+  Statement query(db_, kFirstDay);
+  query.Bind(1, std::string_view(host));
   if (!query.Step() || query.IsNull(0))
     return std::nullopt;
   return query.Text(0);

@@ -45,6 +45,8 @@ class HistoryReader {
   std::optional<std::string> LatestHost(std::optional<std::int64_t> network);
   // The latest day of any run of the host (for the network, when given).
   std::optional<std::string> LastDay(const std::string& host, std::optional<std::int64_t> network);
+  // The earliest day of any run of the host.
+  std::optional<std::string> FirstDay(const std::string& host);
   // The network's name as its latest run named it.
   std::string NetworkName(const std::string& host, std::int64_t network);
   // Every area the filter picks, by host and area.

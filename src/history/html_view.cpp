@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "history/iso_day.hpp"
-#include "history/output_text.hpp"
+#include "insight/html_text.hpp"
 
 namespace pexor {
 
@@ -66,7 +66,7 @@ std::string Chart(const AreaSeries& series, const WeeklySummary& summary,
   const double slot = static_cast<double>(kChartWidth) / static_cast<double>(count);
   std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
                     std::to_string(kChartHeight) + "\" role=\"img\" aria-label=\"" +
-                    HtmlText(label) + ": posts per week\">\n";
+                    HtmlEscaped(label) + ": posts per week\">\n";
   svg += "<line x1=\"0\" y1=\"" + std::to_string(plot) + "\" x2=\"" + std::to_string(kChartWidth) +
          "\" y2=\"" + std::to_string(plot) + "\"/>\n";
   for (std::size_t w = 0; w < count; ++w) {
@@ -95,7 +95,7 @@ std::string Anchor(std::size_t index) {
 
 std::string ListItem(const WeeklySummary& summary, const AreaSeries& series) {
   const auto index = static_cast<std::size_t>(&series - summary.areas.data());
-  return "<li><a href=\"#" + Anchor(index) + "\">" + HtmlText(AreaName(series)) +
+  return "<li><a href=\"#" + Anchor(index) + "\">" + HtmlEscaped(AreaName(series)) +
          "</a>: " + TrendSpan(series) + ", " + std::to_string(series.total) + " posts</li>\n";
 }
 
@@ -142,8 +142,8 @@ std::string HistoryPage(const WeeklySummary& summary) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Run "
       "history: " +
-      HtmlText(scope) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
-  html += "<h1>Run history</h1>\n<p class=\"meta\">" + HtmlText(scope) + "</p>\n";
+      HtmlEscaped(scope) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+  html += "<h1>Run history</h1>\n<p class=\"meta\">" + HtmlEscaped(scope) + "</p>\n";
   html += "<p class=\"meta\">Posts per week, " + span + "</p>\n";
   html += "<section id=\"all\">\n<h2>All areas</h2>\n" + Chart(summary.all, summary, "All areas") +
           Figures(summary.all) + "<p class=\"figures\">" + std::to_string(summary.areas.size()) +
@@ -152,8 +152,9 @@ std::string HistoryPage(const WeeklySummary& summary) {
   html += "<section id=\"areas\">\n<h2>Every area</h2>\n";
   for (std::size_t i = 0; i < summary.areas.size(); ++i) {
     const AreaSeries& series = summary.areas[i];
-    html += "<article id=\"" + Anchor(i) + "\" class=\"area\">\n<h3>" + HtmlText(AreaName(series)) +
-            "</h3>\n" + Chart(series, summary, AreaName(series)) + Figures(series) + "</article>\n";
+    html += "<article id=\"" + Anchor(i) + "\" class=\"area\">\n<h3>" +
+            HtmlEscaped(AreaName(series)) + "</h3>\n" + Chart(series, summary, AreaName(series)) +
+            Figures(series) + "</article>\n";
   }
   return html + "</section>\n</main>\n</body>\n</html>\n";
 }

@@ -18,12 +18,14 @@ namespace pexor {
 class HistoryError : public std::runtime_error {
  public:
   HistoryError(const std::string& file, const std::string& reason, bool busy = false)
-      : std::runtime_error(file + ": " + reason), file_(file), busy_(busy) {}
+      : std::runtime_error(file + ": " + reason), file_(file), reason_(reason), busy_(busy) {}
   const std::string& file() const { return file_; }
+  const std::string& reason() const { return reason_; }
   bool busy() const { return busy_; }
 
  private:
   std::string file_;
+  std::string reason_;
   bool busy_;
 };
 

@@ -103,8 +103,9 @@ std::string TerminalView(const WeeklySummary& summary, Glyphs glyphs) {
     view += "No area recorded.\n";
   view += "\n";
   view += AreaLines(summary.all, all_label, label_width, number_width, glyphs);
-  view += std::to_string(summary.areas.size()) + (summary.areas.size() == 1 ? " area, " : " areas, ") +
-          std::to_string(summary.all.total) + " posts\n";
+  view += std::to_string(summary.areas.size()) +
+          (summary.areas.size() == 1 ? " area, " : " areas, ") + std::to_string(summary.all.total) +
+          " posts\n";
   return view;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "history/history_records.hpp"
 #include "history/iso_day.hpp"
 
 namespace pexor {
@@ -19,14 +20,13 @@ void Finish(AreaSeries& series) {
   series.trend = ClassifyTrend(series.weeks);
 }
 
-int WeeksToShow(std::optional<int> weeks, std::optional<std::int64_t> since, std::int64_t last) {
-  if (weeks)
-    return *weeks;
-  if (!since)
-    return kDefaultWeeks;
-  const std::int64_t days = last - *since + 1;
-  const std::int64_t needed = (days + kDaysPerWeek - 1) / kDaysPerWeek;
-  return static_cast<int>(std::clamp<std::int64_t>(needed, 1, kMostWeeks));
+// Whole weeks back from the last day, no further than `from` reaches (a first week
+// shorter than the others would tilt the trend), at least one.
+int WeeksToShow(std::optional<int> weeks, bool since_given, std::int64_t from, std::int64_t last) {
+  const std::int64_t whole = std::max<std::int64_t>(1, (last - from + 1) / kDaysPerWeek);
+  if (!weeks && since_given)
+    return static_cast<int>(std::min<std::int64_t>(whole, kMostWeeks));
+  return static_cast<int>(std::min<std::int64_t>(whole, weeks.value_or(kDefaultWeeks)));
 }
 
 }  // namespace
@@ -54,16 +54,18 @@ std::optional<WeeklySummary> SummarizeWeeks(HistoryReader& reader, const History
   summary.network = filter.network;
   if (filter.network)
     summary.network_name = reader.NetworkName(*host, *filter.network);
-  const std::optional<std::int64_t> since =
-      filter.since ? ParseIsoDay(*filter.since) : std::nullopt;
+  // Before the first run's 30 days nothing is known: those weeks are not zeros.
+  const std::optional<std::string> first_text = reader.FirstDay(*host);
+  const std::int64_t first_run = first_text ? ParseIsoDay(*first_text).value_or(*last) : *last;
+  std::int64_t from = first_run - static_cast<std::int64_t>(kHistoryDays - 1);
+  if (filter.since)
+    from = std::max(from, ParseIsoDay(*filter.since).value_or(from));
 
-  const int count = WeeksToShow(weeks, since, *last);
+  const int count = WeeksToShow(weeks, filter.since.has_value(), from, *last);
   summary.last_day = *last;
   summary.first_day = *last - count * kDaysPerWeek + 1;
-  for (int w = 0; w < count; ++w) {
-    const std::int64_t start = summary.first_day + w * kDaysPerWeek;
-    summary.week_starts.push_back(since ? std::max(start, *since) : start);
-  }
+  for (int w = 0; w < count; ++w)
+    summary.week_starts.push_back(std::max(summary.first_day + w * kDaysPerWeek, from));
 
   HistoryFilter picked = filter;
   picked.host = *host;
@@ -72,7 +74,7 @@ std::optional<WeeklySummary> SummarizeWeeks(HistoryReader& reader, const History
     index[name.area] = summary.areas.size();
     summary.areas.push_back({name.file, name.title, std::vector<std::int64_t>(count, 0)});
   }
-  const std::int64_t counted_from = since ? std::max(summary.first_day, *since) : summary.first_day;
+  const std::int64_t counted_from = std::max(summary.first_day, from);
   picked.since = IsoDayText(counted_from);
   summary.all.weeks.assign(count, 0);
   for (const DailyCount& daily : reader.Counts(picked, IsoDayText(*last))) {

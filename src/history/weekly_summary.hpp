@@ -35,8 +35,9 @@ struct WeeklySummary {
   AreaSeries all;
 };
 
-// The window: `weeks` weeks back from the last day; without `weeks` and with a since
-// date, as many weeks as reach back to it; days before `since` are not counted.
+// The window: `weeks` whole weeks back from the last day, as far as the history (the
+// 30 days before the host's first run) and `since` reach; without `weeks` and with
+// `since`, all the whole weeks back to it. Days before either are not counted.
 // nullopt when the database holds no run of the host (or of any host).
 std::optional<WeeklySummary> SummarizeWeeks(HistoryReader& reader, const HistoryFilter& filter,
                                             std::optional<int> weeks);

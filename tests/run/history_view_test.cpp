@@ -167,18 +167,30 @@ TEST(HistoryView, TerminalViewsOfHostsNetworksAndWindows) {
        "All areas   @  rising  3\n"
        "           0 3\n"
        "1 area, 3 posts\n"},
-      // --since alone reaches back to its date; the week before it counts from it.
-      {{"history.db", "--since", "2024-06-01", "--area", "QUIET"},
+      // --since alone reaches back over the whole weeks since its date.
+      {{"history.db", "--since", "2024-06-01", "--area", "general"},
        "LC_ALL=C",
        "Run history of /srv/kest/BBS\n"
-       "Posts per week, 3 weeks from 2024-06-01 to 2024-06-15, oldest first\n"
+       "Posts per week, 2 weeks from 2024-06-02 to 2024-06-15, oldest first\n"
        "\n"
-       "QUIET           dormant 0  Quiet corner\n"
-       "           0 0 0\n"
+       "General    @@  steady  161  General chat\n"
+       "            77  84\n"
        "\n"
-       "All areas       dormant 0\n"
-       "           0 0 0\n"
-       "1 area, 0 posts\n"},
+       "All areas  @@  steady  161\n"
+       "            77  84\n"
+       "1 area, 161 posts\n"},
+      // A host whose history began lately: only the weeks its runs saw.
+      {{"history.db", "--host", "/srv/other/BBS"},
+       "LC_ALL=C",
+       "Run history of /srv/other/BBS\n"
+       "Posts per week, 4 weeks from 2024-05-14 to 2024-06-10, oldest first\n"
+       "\n"
+       "LOCAL         @  rising  3  Local talk\n"
+       "           0 0 0 3\n"
+       "\n"
+       "All areas     @  rising  3\n"
+       "           0 0 0 3\n"
+       "1 area, 3 posts\n"},
   };
   for (const Case& c : cases) {
     const RunResult result = RunHistory(c.args, f.dir, c.locale);
@@ -273,5 +285,36 @@ TEST(HistoryView, TheDatabaseIsOnlyRead) {
     EXPECT_EQ(DirectoryState(f.dir), before);
   }
 }
+TEST(HistoryView, ThePageLoadsOfflineAndDrawsItsCharts) {
+  Fixture f;
+  const RunResult result = RunHistory({"history.db", "--html", "trend.html"}, f.dir);
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::string page = ReadBytes(f.dir / "trend.html");
+  EXPECT_NE(page.find("Old &lt;news&gt; &amp; &quot;views&quot;"), std::string::npos);
+  EXPECT_EQ(page.find("<news>"), std::string::npos);
+  // Busiest first (ties by file name), the falling and quiet areas listed as fading.
+  const auto at = [&page](const std::string& text) { return page.find(text); };
+  EXPECT_LT(at("<h3>General \u2014"), at("<h3>OLDNEWS \u2014"));
+  EXPECT_LT(at("<h3>OLDNEWS \u2014"), at("<h3>QUIET \u2014"));
+  EXPECT_LT(at("<h3>QUIET \u2014"), at("<h3>FIDOCHAT \u2014"));
+  const std::string fading =
+      page.substr(at("id=\"fading\""), at("id=\"areas\"") - at("id=\"fading\""));
+  EXPECT_LT(fading.find("OLDNEWS"), fading.find("QUIET"));
+  EXPECT_EQ(fading.find("General"), std::string::npos);
+  EXPECT_EQ(page.find("http"), std::string::npos);
+
+  ChildRequest browser;
+  const fs::path screenshot = fs::path(PEXOR_BUILD_DIR) / "history-page.png";
+  browser.argv = {"/usr/bin/python3", PEXOR_SOURCE_DIR "/tests/browser/check_history_page.py",
+                  (f.dir / "trend.html").string(), screenshot.string(), "4"};
+  browser.environment = {"PATH=/usr/bin:/bin", "HOME=" + f.tree.path().string(), "LC_ALL=C.UTF-8"};
+  browser.stdout_path = (f.tree.path() / "browser-out").string();
+  browser.stderr_path = (f.tree.path() / "browser-err").string();
+  const ChildOutcome outcome = RunChild(browser);
+  EXPECT_TRUE(outcome.exited && outcome.exit_status == 0)
+      << ReadBytes(browser.stdout_path) << ReadBytes(browser.stderr_path);
+  EXPECT_TRUE(fs::exists(screenshot));
+}
+
 }  // namespace
 }  // namespace pexor::testing

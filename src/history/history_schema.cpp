@@ -87,9 +87,9 @@ void MigrateHistorySchema(Database& db, std::int64_t target) {
   }
 }
 
-std::int64_t CheckHistorySchema(Database& db) {
+std::int64_t CheckHistorySchema(Database& db, bool empty_allowed) {
   const std::int64_t version = CheckedVersion(db);
-  if (version == 0)
+  if (version == 0 && !empty_allowed)
     throw HistoryError(db.file(), "holds no run history yet");
   return version;
 }

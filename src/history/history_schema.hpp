@@ -15,8 +15,8 @@ inline constexpr std::int64_t kHistorySchemaVersion = 2;
 // HistoryError for a database of a newer version or one that is not a run history.
 void MigrateHistorySchema(Database& db, std::int64_t target = kHistorySchemaVersion);
 
-// For a reader that may not change the file: the version it holds, checked to be one
-// this program can read.
-std::int64_t CheckHistorySchema(Database& db);
+// The version the file holds, checked to be one this program can read (and, unless
+// empty_allowed, a history already). Reads only.
+std::int64_t CheckHistorySchema(Database& db, bool empty_allowed = false);
 
 }  // namespace pexor

@@ -78,6 +78,9 @@ void RecordOnce(const std::string& file, const HistoryRecord& record, JournalKin
                 int busy_timeout_ms) {
   Database db(file, OpenMode::kReadWriteCreate);
   db.SetBusyTimeout(busy_timeout_ms);
+  // A file that is no history of ours is refused before anything is written to it,
+  // the journal mode in its header included.
+  CheckHistorySchema(db, true);
   if (journal == JournalKind::kWal)
     db.KeepWalFiles();
   db.QueryText(journal == JournalKind::kWal ? "PRAGMA journal_mode = WAL"

@@ -11,7 +11,8 @@ enum class Trend { kRising, kFalling, kSteady, kDormant };
 
 // Weeks oldest first. Dormant: no post in the last four weeks (or in all of them, when
 // fewer). Otherwise rising or falling when the fitted line changes across the weeks by
-// at least a fifth of the weekly mean and at least one post a week; else steady.
+// at least a fifth of the weekly mean and at least one post a week, and its slope is
+// at least twice its standard error (more than the weeks' scatter); else steady.
 Trend ClassifyTrend(std::span<const std::int64_t> weeks);
 
 // Posts per week gained (negative: lost) per week, by least squares; 0 below two weeks.

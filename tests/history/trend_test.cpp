@@ -33,6 +33,9 @@ TEST(Trend, ClassifiesWeeklySeries) {
       {{3, 3, 2, 2, 2, 1, 1, 1, 1, 0, 1, 0}, Trend::kFalling},
       // A busy fortnight in the middle tilts no line.
       {{0, 0, 0, 0, 0, 40, 40, 0, 0, 0, 0, 1}, Trend::kSteady},
+      // Scatter whose line happens to tilt by a fifth of the mean: no trend.
+      {{20, 27, 26, 16, 21, 20, 20, 17}, Trend::kSteady},
+      {{14, 12, 12, 10, 6, 19, 15, 14}, Trend::kSteady},
       {{5}, Trend::kSteady},
       {{0}, Trend::kDormant},
       {{4, 1}, Trend::kFalling},

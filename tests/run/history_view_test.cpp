@@ -185,10 +185,10 @@ TEST(HistoryView, TerminalViewsOfHostsNetworksAndWindows) {
        "Run history of /srv/other/BBS\n"
        "Posts per week, 4 weeks from 2024-05-14 to 2024-06-10, oldest first\n"
        "\n"
-       "LOCAL         @  rising  3  Local talk\n"
+       "LOCAL         @  steady  3  Local talk\n"
        "           0 0 0 3\n"
        "\n"
-       "All areas     @  rising  3\n"
+       "All areas     @  steady  3\n"
        "           0 0 0 3\n"
        "1 area, 3 posts\n"},
   };

@@ -57,22 +57,21 @@ CREATE INDEX run_areas_by_area ON run_areas(area, run_id);
 };
 static_assert(std::size(kSteps) == kHistorySchemaVersion);
 
-std::int64_t StoredVersion(Database& db) {
-  return db.QueryInteger("PRAGMA user_version");
-}
-
-bool HoldsTables(Database& db) {
-  return db.QueryInteger("SELECT count(*) FROM sqlite_schema") > 0;
-}
-
 std::int64_t CheckedVersion(Database& db) {
-  const std::int64_t version = StoredVersion(db);
+  // One statement, so both come from the same state of a file that others may be
+  // writing at this moment.
+  Statement query(db,
+                  "SELECT (SELECT user_version FROM pragma_user_version),"
+                  " (SELECT count(*) FROM sqlite_schema)");
+  query.Step();
+  const std::int64_t version = query.Integer(0);
+  const bool holds_tables = query.Integer(1) > 0;
   if (version > kHistorySchemaVersion) {
     throw HistoryError(db.file(), "the run history has schema version " + std::to_string(version) +
                                       ", newer than this program's " +
                                       std::to_string(kHistorySchemaVersion));
   }
-  if (version < 0 || (version == 0 && HoldsTables(db)))
+  if (version < 0 || (version == 0 && holds_tables))
     throw HistoryError(db.file(), "a SQLite database that is not a run history");
   return version;
 }

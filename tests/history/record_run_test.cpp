@@ -97,14 +97,20 @@ TEST(RecordRun, ManyWritersAtOnceAreAllRecordedThroughRetries) {
   RecordTiming timing;
   timing.busy_timeout_ms = 1;
   std::vector<std::thread> writers;
+  std::vector<std::string> failures(8);
   for (int w = 0; w < 8; ++w) {
-    writers.emplace_back([&db, &timing, w] {
-      RecordRun(db, MakeRecord("2024-06-15", {{"A" + std::to_string(w), "T", {{0, w + 1}}}}),
-                JournalKind::kWal, timing);
+    writers.emplace_back([&db, &timing, &failures, w] {
+      try {
+        RecordRun(db, MakeRecord("2024-06-15", {{"A" + std::to_string(w), "T", {{0, w + 1}}}}),
+                  JournalKind::kWal, timing);
+      } catch (const HistoryError& error) {
+        failures[static_cast<std::size_t>(w)] = error.what();
+      }
     });
   }
   for (std::thread& writer : writers)
     writer.join();
+  EXPECT_EQ(failures, std::vector<std::string>(8));
   Database check(db, OpenMode::kReadOnly);
   EXPECT_EQ(check.QueryInteger("SELECT count(*) FROM runs"), 8);
   EXPECT_EQ(check.QueryInteger("SELECT sum(posts) FROM daily_posts"), 36);

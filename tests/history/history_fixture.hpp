@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "history/history_reader.hpp"
 #include "history/history_records.hpp"
 
 namespace pexor::testing {
@@ -43,6 +44,15 @@ inline HistoryRecord MakeRecord(const std::string& day, const std::vector<AreaPo
     record.areas.push_back(area);
   }
   return record;
+}
+
+// The daily counts a database holds, "AREA DAY POSTS" by area and day.
+inline std::vector<std::string> DailyRows(const std::string& db) {
+  HistoryReader reader(db);
+  std::vector<std::string> rows;
+  for (const DailyCount& count : reader.Counts({}))
+    rows.push_back(count.area + " " + count.day + " " + std::to_string(count.posts));
+  return rows;
 }
 
 }  // namespace pexor::testing

@@ -17,14 +17,6 @@
 namespace pexor::testing {
 namespace {
 
-std::vector<std::string> CountRows(const std::string& file) {
-  HistoryReader reader(file);
-  std::vector<std::string> rows;
-  for (const DailyCount& count : reader.Counts({}))
-    rows.push_back(count.area + " " + count.day + " " + std::to_string(count.posts));
-  return rows;
-}
-
 TEST(RecordRun, APurgeNeverLowersADayAndNewDaysAreCounted) {
   TempTree tree;
   const std::string db = (tree / "history.db").string();
@@ -33,7 +25,7 @@ TEST(RecordRun, APurgeNeverLowersADayAndNewDaysAreCounted) {
   // The next day the base was purged: the oldest day is gone, one day lost posts.
   RecordRun(db, MakeRecord("2024-06-15", {{"GENERAL", "General", {{0, 4}, {1, 1}, {2, 5}}}}),
             JournalKind::kWal);
-  EXPECT_EQ(CountRows(db),
+  EXPECT_EQ(DailyRows(db),
             (std::vector<std::string>{"GENERAL 2024-05-16 2", "GENERAL 2024-06-13 5",
                                       "GENERAL 2024-06-14 3", "GENERAL 2024-06-15 4"}));
 }
@@ -134,7 +126,7 @@ TEST(RecordRun, AnOlderSchemaIsMigratedAndKeepsItsRuns) {
   EXPECT_EQ(check.QueryInteger("SELECT count(*) FROM runs"), 2);
   EXPECT_EQ(check.QueryInteger("SELECT count(*) FROM sqlite_schema WHERE name = 'runs_by_host'"),
             1);
-  EXPECT_EQ(CountRows(db), (std::vector<std::string>{"A 2024-06-01 7", "A 2024-06-15 1"}));
+  EXPECT_EQ(DailyRows(db), (std::vector<std::string>{"A 2024-06-01 7", "A 2024-06-15 1"}));
 }
 
 TEST(RecordRun, UnusableDatabasesAreNamedAndLeftAsTheyWere) {

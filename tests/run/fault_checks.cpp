@@ -1,6 +1,7 @@
 #include "run/fault_checks.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace pexor::testing {
@@ -144,6 +145,18 @@ RunResult RunWithFileSizeLimit(Host& host, int blocks, const std::vector<std::st
       "sh", "-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\""};
   argv.push_back(options.as_nobody ? host.CopyBinary().string() : PEXOR_BINARY);
   argv.insert(argv.end(), args.begin(), args.end());
+  return host.RunProgram(argv, options);
+}
+
+RunResult RunKilledAfter(Host& host, double delay, const std::vector<std::string>& args) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.4f", delay);
+  const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
+                             "; kill -KILL $run 2>/dev/null; wait $run; exit 0";
+  std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunOptions options;
+  options.timeout_seconds = 30;
   return host.RunProgram(argv, options);
 }
 

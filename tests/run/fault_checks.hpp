@@ -69,6 +69,10 @@ PostingState PostingStateOf(const Host& host);
 RunResult RunWithFileSizeLimit(Host& host, int blocks, const std::vector<std::string>& args,
                                const RunOptions& options = {});
 
+// The binary, killed with SIGKILL `delay` seconds after its start (or left to finish
+// before that).
+RunResult RunKilledAfter(Host& host, double delay, const std::vector<std::string>& args);
+
 // A FIFO at path, made by mkfifo(1).
 void MakeFifoAt(Host& host, const fs::path& path);
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "history/history_fixture.hpp"
 #include "history/history_reader.hpp"
 #include "history/sqlite_database.hpp"
 #include "platform/child_process.hpp"
@@ -26,14 +27,6 @@ RunOptions At(const std::string& clock) {
   RunOptions options;
   options.clock = clock;
   return options;
-}
-
-std::vector<std::string> CountRows(const std::string& db) {
-  HistoryReader reader(db);
-  std::vector<std::string> rows;
-  for (const DailyCount& count : reader.Counts({}))
-    rows.push_back(count.area + " " + count.day + " " + std::to_string(count.posts));
-  return rows;
 }
 
 // Every recorded run has all its areas; the runs counted.
@@ -72,7 +65,7 @@ TEST(HistoryRun, APurgeKeepsEveryDayOfTheFirstRunAndTheNewDayIsCounted) {
   const RunResult second = host.Run(WithHistory(db), At("2024-06-15 09:30:00"));
   ASSERT_EQ(second.exit_status, 0) << second.err;
 
-  EXPECT_EQ(CountRows(db), (std::vector<std::string>{"CHAT1 2024-06-09 1", "CHAT1 2024-06-11 1",
+  EXPECT_EQ(DailyRows(db), (std::vector<std::string>{"CHAT1 2024-06-09 1", "CHAT1 2024-06-11 1",
                                                      "CHAT1 2024-06-13 1", "CHAT1 2024-06-14 2",
                                                      "CHAT1 2024-06-15 2", "SYSP2 2024-06-04 1",
                                                      "SYSP2 2024-06-12 1", "SYSP2 2024-06-15 1"}));
@@ -116,19 +109,6 @@ TEST(HistoryRun, EightNodesFinishingTogetherAreAllRecorded) {
   Database check(db, OpenMode::kReadOnly);
   EXPECT_EQ(check.QueryInteger("SELECT count(DISTINCT host) FROM runs"), 8);
   EXPECT_EQ(check.QueryInteger("SELECT count(*) FROM run_areas"), 24);
-}
-
-// The binary, killed `delay` seconds after its start (or left to finish before that).
-RunResult RunKilledAfter(Host& host, double delay, const std::vector<std::string>& args) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.4f", delay);
-  const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
-                             "; kill -KILL $run 2>/dev/null; wait $run; exit 0";
-  std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  RunOptions options;
-  options.timeout_seconds = 30;
-  return host.RunProgram(argv, options);
 }
 
 TEST(HistoryRun, AKilledRunLeavesWholeRunsOnlyAndTheNextRunWorks) {

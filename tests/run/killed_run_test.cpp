@@ -41,19 +41,6 @@ std::string LastLine(const std::string& log) {
   return start == std::string::npos ? body : body.substr(start + 1);
 }
 
-// The binary, killed `delay` seconds after its start (or left to finish before that).
-RunResult RunKilledAfter(Host& host, double delay) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.4f", delay);
-  const std::string script = std::string("\"$0\" \"$@\" & run=$!; sleep ") + seconds +
-                             "; kill -KILL $run 2>/dev/null; wait $run; exit 0";
-  std::vector<std::string> argv = {"sh", "-c", script, PEXOR_BINARY};
-  argv.insert(argv.end(), kArgs.begin(), kArgs.end());
-  RunOptions options;
-  options.timeout_seconds = 30;
-  return host.RunProgram(argv, options);
-}
-
 struct Tally {
   int trials = 0;
   int killed_before_posting = 0;  // the earlier day's report still pending
@@ -84,7 +71,7 @@ TEST(KilledRun, ReportsArePendingWholeOrPostedWholeAfterAKillAndARun) {
     Host host(kHostArgs);
     const PostingState before = PostingStateOf(host);
 
-    const RunResult killed = RunKilledAfter(host, delay);
+    const RunResult killed = RunKilledAfter(host, delay, kArgs);
     ASSERT_FALSE(killed.timed_out);
     EXPECT_TRUE(NoCrashReport(killed));
     const fs::path log_file = host.main_dir() / "PEXOR1.LOG";

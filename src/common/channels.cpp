@@ -184,7 +184,7 @@ HostPath Channels::OpenEntry(std::int16_t channel, std::string_view name, Channe
   entry->record_length = record_length;
   entry->file = std::move(opened.file);
   if (remember_opened_)
-    opened_files_.push_back(entry->file.Identity());
+    opened_files_.push_back({entry->file.Identity(), where.directory_key, where.leaf});
   if (observer_) {
     entry->file.ObserveWrites(
         [observer = observer_, channel](std::size_t bytes) { observer(channel, bytes); });

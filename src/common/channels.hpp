@@ -24,6 +24,13 @@ enum class ChannelMode { kInput, kOutput, kAppend, kBinary, kRandom, kTraceLog }
 // kAny: read and write, else write, else read, as the system allows.
 enum class ChannelAccess { kRead, kWrite, kAny };
 
+// A file a run opened: what it was, and the directory (absolute) and name it had.
+struct OpenedFile {
+  FileIdentity identity;
+  std::string directory_key;
+  std::string leaf;
+};
+
 using ChannelWriteObserver = std::function<void(std::int16_t channel, std::size_t bytes)>;
 
 // Owns every open channel of a run. Every failure is a FileError naming the file.
@@ -83,13 +90,11 @@ class Channels {
   // directory is by then; closes it first if it is still open.
   void RemoveTraceLog();
 
-  // From now on the identity of every file opened is kept, so that what runs after
-  // the report can tell the run's own files; off, the opens cost what they did.
+  // From now on every file opened (the run-marker log too) is kept by its identity and
+  // its place, so that what runs after the report can tell the run's own files, also
+  // those removed since; off, the opens cost what they did.
   void RememberOpenedFiles() { remember_opened_ = true; }
-  const std::vector<FileIdentity>& OpenedFiles() const { return opened_files_; }
-  // Where the run-marker log was created, kept after its removal; an empty leaf when
-  // it never was.
-  const HostPath& TraceLogPlace() const { return trace_where_; }
+  const std::vector<OpenedFile>& OpenedFiles() const { return opened_files_; }
 
   // Test hook: sees every write(2) of the channels opened afterwards.
   void ObserveWrites(ChannelWriteObserver observer) { observer_ = std::move(observer); }
@@ -105,7 +110,7 @@ class Channels {
   std::map<std::int16_t, std::unique_ptr<Entry>> open_;
   ChannelWriteObserver observer_;
   bool remember_opened_ = false;
-  std::vector<FileIdentity> opened_files_;
+  std::vector<OpenedFile> opened_files_;
   std::string trace_name_;
   HostPath trace_where_;
   DirectoryHandle trace_directory_;

@@ -1,28 +1,34 @@
 #include "insight/run_files.hpp"
 
-#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "common/text.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/replace_file.hpp"
 
 namespace pexor {
 
 bool IsRunFile(const Channels& channels, const std::string& path) {
-  if (const std::optional<FileIdentity> file = FileIdentityOf(path)) {
-    const std::vector<FileIdentity>& opened = channels.OpenedFiles();
-    if (std::find(opened.begin(), opened.end(), *file) != opened.end())
+  const std::filesystem::path target(ReplacedFile(path));
+  const std::optional<FileIdentity> file = FileIdentityOf(path);
+  const std::optional<FileIdentity> directory = FileIdentityOf(target.parent_path().string());
+  const std::string leaf = UpperAscii(target.filename().string());
+  // Directories looked at once each: a run opens thousands of bases in a few of them.
+  std::map<std::string, std::optional<FileIdentity>> directories;
+  for (const OpenedFile& opened : channels.OpenedFiles()) {
+    if (file && *file == opened.identity)
+      return true;
+    if (!directory || UpperAscii(opened.leaf) != leaf)
+      continue;
+    auto [where, added] = directories.try_emplace(opened.directory_key);
+    if (added)
+      where->second = FileIdentityOf(opened.directory_key);
+    if (where->second == directory)
       return true;
   }
-  const HostPath& marker = channels.TraceLogPlace();
-  if (marker.leaf.empty())
-    return false;
-  const std::filesystem::path target(path);
-  // The host's names match without regard to letter case.
-  if (UpperAscii(target.filename().string()) != UpperAscii(marker.leaf))
-    return false;
-  const std::optional<FileIdentity> directory = FileIdentityOf(target.parent_path().string());
-  return directory && directory == FileIdentityOf(marker.directory_key);
+  return false;
 }
 
 }  // namespace pexor

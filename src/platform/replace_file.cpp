@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/errors.hpp"
+#include "platform/file_entries.hpp"
 
 namespace pexor {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::string_view kWrite = "write";
 constexpr int kNameAttempts = 100;
+constexpr std::string_view kNotRegular = "it is not a regular file";
 
 [[noreturn]] void Fail(const std::string& path, int error) {
   throw FileError(std::string(kWrite), path, std::strerror(error));
@@ -33,9 +35,10 @@ std::string TemporaryName(const std::string& path, int attempt) {
 // The temporary file is removed on every way out but the rename.
 class Temporary {
  public:
-  explicit Temporary(const std::string& path) {
+  // Beside target; a failure names path.
+  Temporary(const std::string& target, const std::string& path) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      name_ = TemporaryName(path, attempt);
+      name_ = TemporaryName(target, attempt);
       // 0666 with the umask applied, as any file the user creates.
       fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       if (fd_ >= 0 || errno != EEXIST)
@@ -69,8 +72,19 @@ class Temporary {
 
 }  // namespace
 
+std::string ReplacedFile(const std::string& path) {
+  return CanonicalPath(path).value_or(path);
+}
+
 void ReplaceFileWith(const std::string& path, std::string_view bytes) {
-  Temporary temporary(path);
+  const std::string target = ReplacedFile(path);
+  const EntryInfo existing = ExamineEntry(target);
+  if (existing.kind != EntryKind::kRegular && !existing.absent) {
+    throw FileError(
+        std::string(kWrite), path,
+        existing.kind == EntryKind::kMissing ? existing.reason : std::string(kNotRegular));
+  }
+  Temporary temporary(target, path);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(temporary.fd(), bytes.data() + done, bytes.size() - done);
@@ -90,7 +104,7 @@ void ReplaceFileWith(const std::string& path, std::string_view bytes) {
   }
   if (const int error = temporary.Close(); error != 0)
     Fail(path, error);
-  if (::rename(temporary.name().c_str(), path.c_str()) != 0)
+  if (::rename(temporary.name().c_str(), target.c_str()) != 0)
     Fail(path, errno);
   temporary.Keep();
 }

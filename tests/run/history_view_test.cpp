@@ -306,13 +306,17 @@ TEST(HistoryView, ThePageLoadsOfflineAndDrawsItsCharts) {
   ChildRequest browser;
   const fs::path screenshot = fs::path(PEXOR_BUILD_DIR) / "history-page.png";
   browser.argv = {"/usr/bin/python3", PEXOR_SOURCE_DIR "/tests/browser/check_history_page.py",
-                  (f.dir / "trend.html").string(), screenshot.string(), "4"};
-  browser.environment = {"PATH=/usr/bin:/bin", "HOME=" + f.tree.path().string(), "LC_ALL=C.UTF-8"};
+                  (f.dir / "trend.html").string(), "4", screenshot.string()};
+  // No bytecode cache beside the scripts in the source tree.
+  browser.environment = {"PATH=/usr/bin:/bin", "HOME=" + f.tree.path().string(), "LC_ALL=C.UTF-8",
+                         "PYTHONDONTWRITEBYTECODE=1"};
   browser.stdout_path = (f.tree.path() / "browser-out").string();
   browser.stderr_path = (f.tree.path() / "browser-err").string();
+  browser.timeout_seconds = 180;
   const ChildOutcome outcome = RunChild(browser);
   EXPECT_TRUE(outcome.exited && outcome.exit_status == 0)
       << ReadBytes(browser.stdout_path) << ReadBytes(browser.stderr_path);
+  EXPECT_EQ(ReadBytes(browser.stdout_path), "");
   EXPECT_TRUE(fs::exists(screenshot));
 }
 

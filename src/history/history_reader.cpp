@@ -6,6 +6,8 @@ namespace pexor {
 
 namespace {
 
+constexpr int kReaderBusyTimeoutMs = 10000;
+
 constexpr const char* kLatestHost =
     "SELECT host FROM runs WHERE (?1 IS NULL OR network_id = ?1) ORDER BY id DESC LIMIT 1";
 constexpr const char* kLastDay =
@@ -30,6 +32,8 @@ constexpr const char* kCounts =
 }  // namespace
 
 HistoryReader::HistoryReader(const std::string& file) : db_(file, OpenMode::kReadOnly) {
+  // A run recording under the rollback journal holds the file for a moment.
+  db_.SetBusyTimeout(kReaderBusyTimeoutMs);
   CheckHistorySchema(db_);
 }
 

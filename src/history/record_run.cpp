@@ -81,8 +81,11 @@ void RecordOnce(const std::string& file, const HistoryRecord& record, JournalKin
   // A file that is no history of ours is refused before anything is written to it,
   // the journal mode in its header included.
   CheckHistorySchema(db, true);
-  if (journal == JournalKind::kWal)
+  if (journal == JournalKind::kWal) {
     db.KeepWalFiles();
+    // What stays is then an empty log, not a copy of the last run.
+    db.QueryInteger("PRAGMA journal_size_limit = 0");
+  }
   db.QueryText(journal == JournalKind::kWal ? "PRAGMA journal_mode = WAL"
                                             : "PRAGMA journal_mode = DELETE");
   // The write lock first, so that two runs never both start the schema.

@@ -51,7 +51,7 @@ TEST(HistoryRun, APurgeKeepsEveryDayOfTheFirstRunAndTheNewDayIsCounted) {
   Host plain(with({"--today", "2024-06-14", "--ages", "1=5,3,1,0,0", "--ages", "2=10,2"}));
   const RunResult first = host.Run(WithHistory(db), At("2024-06-14 12:00:00"));
   ASSERT_EQ(first.exit_status, 0) << first.err;
-  // Everything specified is as a run without the option leaves it.
+  // Everything else the run leaves is as a run without the option leaves it.
   const RunResult without = plain.Run({"1", "NETWORKID=1"}, At("2024-06-14 12:00:00"));
   EXPECT_EQ(first.out, without.out);
   EXPECT_EQ(first.err, without.err);

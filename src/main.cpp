@@ -15,6 +15,8 @@
 #include "insight/area_collector.hpp"
 #include "insight/extension_options.hpp"
 #include "insight/run_outputs.hpp"
+#include "insight/run_summary.hpp"
+#include "platform/clock.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/errors.hpp"
 #include "platform/file_entries.hpp"
@@ -81,9 +83,11 @@ int main(int argc, char** argv) {
     }
     // Only a completed run writes the outputs, each on its own.
     if (collector) {
-      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(run, options, *collector);
+      const pexor::RunSummary summary = pexor::SummarizeRun(
+          run, collector->TakeResults(), options.dormant_days, pexor::ZonedNow());
+      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(channels, options, summary);
 #ifdef PEXOR_WITH_HISTORY
-      if (auto failure = pexor::RecordHistory(run, options, *collector, start_directory))
+      if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
         failures.push_back(*failure);
 #endif
       for (const pexor::FileError& failure : failures)

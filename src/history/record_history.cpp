@@ -67,16 +67,14 @@ HistoryRecord HistoryRecordOf(const RunSummary& summary, const std::string& host
   return record;
 }
 
-std::optional<FileError> RecordHistory(const Run& run, const ExtensionOptions& options,
-                                       const AreaCollector& collector,
+std::optional<FileError> RecordHistory(const Channels& channels, const ExtensionOptions& options,
+                                       const RunSummary& summary,
                                        const std::string& start_directory) {
   if (!options.history)
     return std::nullopt;
   const std::string& file = *options.history;
-  if (IsRunFile(run.channels, file))
+  if (IsRunFile(channels, file))
     return FileError(std::string(kRecord), file, std::string(kRunFileReason));
-  const RunSummary summary =
-      SummarizeRun(run, collector.Results(), options.dormant_days, ZonedNow());
   try {
     RecordRunHere(file, HistoryRecordOf(summary, HostKey(start_directory)));
   } catch (const HistoryError& error) {

@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/channels.hpp"
 #include "history/history_records.hpp"
-#include "host/run.hpp"
-#include "insight/area_collector.hpp"
 #include "insight/extension_options.hpp"
 #include "insight/run_summary.hpp"
 #include "platform/errors.hpp"
@@ -20,8 +19,8 @@ HistoryRecord HistoryRecordOf(const RunSummary& summary, const std::string& host
 
 // Nothing when no history is asked for or the run is recorded; else the failure,
 // naming the database.
-std::optional<FileError> RecordHistory(const Run& run, const ExtensionOptions& options,
-                                       const AreaCollector& collector,
+std::optional<FileError> RecordHistory(const Channels& channels, const ExtensionOptions& options,
+                                       const RunSummary& summary,
                                        const std::string& start_directory);
 
 }  // namespace pexor

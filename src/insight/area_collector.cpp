@@ -38,14 +38,22 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
 }
 
 std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
-  std::stable_sort(results.begin(), results.end(),
-                   [&order](const AreaResult& a, const AreaResult& b) {
-                     const std::string_view x = FirstLine(a.line);
-                     const std::string_view y = FirstLine(b.line);
-                     return order.descending ? LineKeyLess(y, x, order.SortKeyColumn)
-                                             : LineKeyLess(x, y, order.SortKeyColumn);
-                   });
-  return results;
+  // The first lines are found once, their places sorted, and each result then moved once.
+  std::vector<std::string_view> first_lines(results.size());
+  std::vector<std::size_t> places(results.size());
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    first_lines[i] = FirstLine(results[i].line);
+    places[i] = i;
+  }
+  std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+    return order.descending ? LineKeyLess(first_lines[b], first_lines[a], order.SortKeyColumn)
+                            : LineKeyLess(first_lines[a], first_lines[b], order.SortKeyColumn);
+  });
+  std::vector<AreaResult> ordered;
+  ordered.reserve(results.size());
+  for (const std::size_t place : places)
+    ordered.push_back(std::move(results[place]));
+  return ordered;
 }
 
 }  // namespace pexor

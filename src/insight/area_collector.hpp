@@ -20,6 +20,8 @@ class AreaCollector final : public AreaObserver {
 
   // In area-list order.
   const std::vector<AreaResult>& Results() const { return results_; }
+  // The results handed over, leaving none.
+  std::vector<AreaResult> TakeResults() { return std::move(results_); }
 
  private:
   AreaActivity current_;

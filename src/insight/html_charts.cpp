@@ -5,13 +5,16 @@
 #include <numeric>
 
 #include "insight/html_text.hpp"
+#include "insight/output_text.hpp"
 
 namespace pexor {
 
 namespace {
 
-constexpr int kSparkWidth = 90;
+constexpr int kSparkStep = 3;
+constexpr int kSparkWidth = (kActivityDays - 1) * kSparkStep;
 constexpr int kSparkHeight = 20;
+constexpr int kSparkRise = kSparkHeight - 4;
 constexpr int kChartWidth = 640;
 constexpr int kBarHeight = 22;
 constexpr int kLabelWidth = 240;
@@ -25,27 +28,29 @@ std::string Number(double value) {
 
 }  // namespace
 
-std::string SparklineSvg(const std::array<std::int64_t, kActivityDays>& daily_posts) {
+void AppendSparklineSvg(std::string& out,
+                        const std::array<std::int64_t, kActivityDays>& daily_posts) {
   const std::int64_t most = *std::max_element(daily_posts.begin(), daily_posts.end());
   const std::int64_t total =
       std::accumulate(daily_posts.begin(), daily_posts.end(), std::int64_t{0});
-  std::string points;
+  out += "<svg class=\"spark\" viewBox=\"0 0 ";
+  out += std::to_string(kSparkWidth) + " " + std::to_string(kSparkHeight) + "\" width=\"" +
+         std::to_string(kSparkWidth) + "\" height=\"" + std::to_string(kSparkHeight) +
+         "\" role=\"img\"><title>Posts per day, last 30 days: " + std::to_string(total) +
+         " in all, at most " + std::to_string(most) + " a day</title><polyline points=\"";
+  // Whole units: a page holds thousands of these.
   for (int k = 0; k < kActivityDays; ++k) {
     // Index 0 is today: it stands at the right end.
-    const double x = static_cast<double>(kActivityDays - 1 - k) * kSparkWidth / (kActivityDays - 1);
-    const double share =
-        most > 0 ? static_cast<double>(daily_posts[static_cast<std::size_t>(k)]) / most : 0.0;
-    const double y = (kSparkHeight - 2) - share * (kSparkHeight - 4);
-    if (!points.empty())
-      points += ' ';
-    points += Number(x) + "," + Number(y);
+    const int x = (kActivityDays - 1 - k) * kSparkStep;
+    const std::int64_t posts = daily_posts[static_cast<std::size_t>(k)];
+    const std::int64_t rise = most > 0 ? (posts * kSparkRise + most / 2) / most : 0;
+    if (k > 0)
+      out += ' ';
+    AppendWhole(out, x);
+    out += ',';
+    AppendWhole(out, kSparkHeight - 2 - rise);
   }
-  return "<svg class=\"spark\" viewBox=\"0 0 " + std::to_string(kSparkWidth) + " " +
-         std::to_string(kSparkHeight) + "\" width=\"" + std::to_string(kSparkWidth) +
-         "\" height=\"" + std::to_string(kSparkHeight) +
-         "\" role=\"img\"><title>Posts per day, last 30 days: " + std::to_string(total) +
-         " in all, at most " + std::to_string(most) + " a day</title><polyline points=\"" + points +
-         "\"/></svg>";
+  out += "\"/></svg>";
 }
 
 std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {

@@ -11,8 +11,9 @@
 
 namespace pexor {
 
-// Posts per day over the last 30 days, today at the right.
-std::string SparklineSvg(const std::array<std::int64_t, kActivityDays>& daily_posts);
+// Posts per day over the last 30 days, today at the right, appended to out.
+void AppendSparklineSvg(std::string& out,
+                        const std::array<std::int64_t, kActivityDays>& daily_posts);
 
 // A bar per area for the busiest areas of the last 30 days, busiest first (ties in the
 // order given); empty when no area has a post in those days.

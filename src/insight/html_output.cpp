@@ -1,5 +1,6 @@
 #include "insight/html_output.hpp"
 
+#include <charconv>
 #include <string_view>
 
 #include "insight/html_charts.hpp"
@@ -109,38 +110,53 @@ constexpr Column kColumns[] = {
     {"Last 30 days", ""},
 };
 
-std::string Cell(const std::string& sort_value, const std::string& content) {
-  return "<td data-v=\"" + sort_value + "\">" + content + "</td>";
+void AppendCell(std::string& out, std::string_view sort_value, std::string_view content) {
+  out += "<td data-v=\"";
+  out += sort_value;
+  out += "\">";
+  out += content;
+  out += "</td>";
 }
 
-std::string NumberCell(std::int64_t value) {
-  const std::string text = std::to_string(value);
-  return Cell(text, text);
+void AppendNumberCell(std::string& out, std::int64_t value) {
+  char text[24];
+  const std::string_view number(
+      text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
+  AppendCell(out, number, number);
 }
 
-std::string RealCell(float value) {
+void AppendRealCell(std::string& out, float value) {
   // The exact single-precision value sorts; the report's rounding shows.
   char exact[64];
-  std::snprintf(exact, sizeof exact, "%.9g", static_cast<double>(value));
-  return Cell(exact, OneDecimal(value));
+  const char* end = std::to_chars(exact, exact + sizeof exact, value).ptr;
+  AppendCell(out, std::string_view(exact, static_cast<std::size_t>(end - exact)),
+             OneDecimal(value));
 }
 
-std::string AreaRow(const AreaResult& area, std::size_t index, std::int32_t dormant_days) {
+void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index,
+                   std::int32_t dormant_days) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
   const bool dormant = a.Dormant(dormant_days);
   const std::string title = HtmlHostText(area.title);
   const std::string newest = a.dated > 0 ? IsoDateOfDayNumber(a.newest_day) : std::string();
-  std::string row =
-      "<tr data-i=\"" + std::to_string(index) + "\"" + (dormant ? " class=\"dormant\"" : "") + ">";
-  row += Cell(title, title);
-  row += NumberCell(s.Posts) + NumberCell(s.MaxAge) + NumberCell(s.MinAge);
-  row += RealCell(s.AverageAge) + RealCell(s.Flow);
-  row += NumberCell(a.PostsWithin(7)) + NumberCell(a.PostsWithin(kActivityDays));
-  row += Cell(newest, (newest.empty() ? std::string("none") : newest) +
-                          (dormant ? "<span class=\"tag\">dormant</span>" : ""));
-  row += "<td>" + SparklineSvg(a.daily_posts) + "</td></tr>\n";
-  return row;
+  out += "<tr data-i=\"";
+  out += std::to_string(index);
+  out += dormant ? "\" class=\"dormant\">" : "\">";
+  AppendCell(out, title, title);
+  AppendNumberCell(out, s.Posts);
+  AppendNumberCell(out, s.MaxAge);
+  AppendNumberCell(out, s.MinAge);
+  AppendRealCell(out, s.AverageAge);
+  AppendRealCell(out, s.Flow);
+  AppendNumberCell(out, a.PostsWithin(7));
+  AppendNumberCell(out, a.PostsWithin(kActivityDays));
+  AppendCell(out, newest,
+             (newest.empty() ? std::string("none") : newest) +
+                 (dormant ? "<span class=\"tag\">dormant</span>" : ""));
+  out += "<td>";
+  AppendSparklineSvg(out, a.daily_posts);
+  out += "</td></tr>\n";
 }
 
 std::string Total(std::string_view label, std::int64_t value) {
@@ -153,7 +169,9 @@ std::string HtmlPage(const RunSummary& summary) {
   const std::string title = HtmlHostText(summary.title);
   const std::string generated = IsoDateTime(summary.generated);
   const ActivityTotals& t = summary.totals;
-  std::string page(kHead);
+  std::string page;
+  page.reserve(kHead.size() + kStyle.size() + kScript.size() + summary.areas.size() * 800);
+  page += kHead;
   page += "<title>" + title + "</title>\n";
   page += kStyle;
   page += "<body>\n<header>\n<h1>" + title +
@@ -167,7 +185,9 @@ std::string HtmlPage(const RunSummary& summary) {
   page += Total("areas", t.areas) + Total("posts", t.posts) +
           Total("in the last 7 days", t.posts_7d) + Total("in the last 30 days", t.posts_30d) +
           Total("dormant areas", t.dormant);
-  page += "<li>" + SparklineSvg(t.daily_posts) + "</li></ul>\n";
+  page += "<li>";
+  AppendSparklineSvg(page, t.daily_posts);
+  page += "</li></ul>\n";
 
   const std::string busiest = BusiestAreasSvg(summary.areas, kBusiestShown);
   page += "<h2>Busiest areas, last 30 days</h2>\n";
@@ -181,7 +201,7 @@ std::string HtmlPage(const RunSummary& summary) {
   }
   page += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < summary.areas.size(); ++i)
-    page += AreaRow(summary.areas[i], i, summary.dormant_days);
+    AppendAreaRow(page, summary.areas[i], i, summary.dormant_days);
   page += "</tbody>\n</table>\n</div>\n";
   page += kScript;
   page += "</body>\n</html>\n";

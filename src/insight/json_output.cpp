@@ -3,77 +3,178 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cp437.hpp"
+#include "insight/output_text.hpp"
 
 namespace pexor {
 
 namespace {
 
-// Reals held as float: the report's figures are single precision, and a float is
-// written in the fewest digits that read back as the same float.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
+// The document is laid out here, one line per field; every text in it is escaped by
+// the JSON library. (Built as a library document, a large host's areas cost more than
+// the whole scan may.)
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
 
-Json DateOrNull(std::int64_t dated, std::int32_t day_number) {
-  return dated > 0 ? Json(IsoDateOfDayNumber(day_number)) : Json(nullptr);
+  void Open(char bracket) {
+    Next();
+    out_ += bracket;
+    ++depth_;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    --depth_;
+    NewLine();
+    out_ += bracket;
+    first_ = false;
+  }
+  // The name of the next value in an object.
+  JsonWriter& Key(std::string_view name) {
+    Next();
+    out_ += '"';
+    out_ += name;
+    out_ += "\": ";
+    keyed_ = true;
+    return *this;
+  }
+  void String(std::string_view utf8) {
+    Next();
+    out_ += nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  void HostText(std::string_view cp437) { String(Cp437ToUtf8(cp437)); }
+  void Whole(std::int64_t value) {
+    Next();
+    AppendWhole(out_, value);
+  }
+  void Real(float value) {
+    Next();
+    const std::size_t start = out_.size();
+    AppendShortest(out_, value);
+    // Written as a real, so that readers do not take it for a whole number.
+    if (out_.find_first_of(".e", start) == std::string::npos)
+      out_ += ".0";
+  }
+  void Bool(bool value) {
+    Next();
+    out_ += value ? "true" : "false";
+  }
+  void Null() {
+    Next();
+    out_ += "null";
+  }
+  void Date(std::int32_t day_number) {
+    Next();
+    out_ += '"';
+    AppendIsoDate(out_, day_number);
+    out_ += '"';
+  }
+  // Counts by day on one line.
+  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
+    Next();
+    out_ += '[';
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      if (k > 0)
+        out_ += ", ";
+      AppendWhole(out_, counts[k]);
+    }
+    out_ += ']';
+  }
+
+ private:
+  void NewLine() {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  }
+  // Before a value: a comma and a new line unless it is the first, or follows its key.
+  void Next() {
+    if (keyed_) {
+      keyed_ = false;
+      return;
+    }
+    if (depth_ > 0) {
+      if (!first_)
+        out_ += ',';
+      NewLine();
+    }
+    first_ = false;
+  }
+
+  std::string& out_;
+  int depth_ = 0;
+  bool first_ = true;
+  bool keyed_ = false;
+};
+
+void DateOrNull(JsonWriter& json, std::int64_t dated, std::int32_t day_number) {
+  if (dated > 0)
+    json.Date(day_number);
+  else
+    json.Null();
 }
 
-Json DailyPosts(const std::array<std::int64_t, kActivityDays>& daily) {
-  Json list = Json::array();
-  for (const std::int64_t posts : daily)
-    list.push_back(posts);
-  return list;
-}
-
-Json AreaJson(const AreaResult& area, std::int32_t dormant_days) {
+void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_days) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
-  Json json = Json::object();
-  json["file"] = Cp437ToUtf8(area.file);
-  json["title"] = Cp437ToUtf8(area.title);
-  json["posts"] = s.Posts;
-  json["max_age"] = s.MaxAge;
-  json["min_age"] = s.MinAge;
-  json["average_age"] = s.AverageAge;
-  json["flow"] = s.Flow;
-  json["posts_7d"] = a.PostsWithin(7);
-  json["posts_30d"] = a.PostsWithin(kActivityDays);
-  json["daily_posts"] = DailyPosts(a.daily_posts);
-  json["newest"] = DateOrNull(a.dated, a.newest_day);
-  json["oldest"] = DateOrNull(a.dated, a.oldest_day);
-  json["undated"] = a.undated;
-  json["dormant"] = a.Dormant(dormant_days);
-  return json;
+  json.Open('{');
+  json.Key("file").HostText(area.file);
+  json.Key("title").HostText(area.title);
+  json.Key("posts").Whole(s.Posts);
+  json.Key("max_age").Whole(s.MaxAge);
+  json.Key("min_age").Whole(s.MinAge);
+  json.Key("average_age").Real(s.AverageAge);
+  json.Key("flow").Real(s.Flow);
+  json.Key("posts_7d").Whole(a.PostsWithin(7));
+  json.Key("posts_30d").Whole(a.PostsWithin(kActivityDays));
+  json.Key("daily_posts").Counts(a.daily_posts);
+  json.Key("newest");
+  DateOrNull(json, a.dated, a.newest_day);
+  json.Key("oldest");
+  DateOrNull(json, a.dated, a.oldest_day);
+  json.Key("undated").Whole(a.undated);
+  json.Key("dormant").Bool(a.Dormant(dormant_days));
+  json.Close('}');
 }
 
 }  // namespace
 
 std::string JsonText(const RunSummary& summary) {
-  Json json = Json::object();
-  json["program"] = summary.program;
-  json["version"] = summary.version;
-  json["title"] = Cp437ToUtf8(summary.title);
-  json["generated"] = IsoDateTime(summary.generated);
-  json["node"] = summary.node;
-  json["network"] = {
-      {"id", summary.network_id},
-      {"name",
-       summary.network_name.empty() ? Json(nullptr) : Json(Cp437ToUtf8(summary.network_name))}};
-  json["echo_tags"] = summary.echo_tags;
-  json["order"] = summary.order;
-  json["dormant_days"] = summary.dormant_days;
+  std::string out;
+  out.reserve(1024 + summary.areas.size() * 640);
+  JsonWriter json(out);
+  json.Open('{');
+  json.Key("program").String(summary.program);
+  json.Key("version").String(summary.version);
+  json.Key("title").HostText(summary.title);
+  json.Key("generated").String(IsoDateTime(summary.generated));
+  json.Key("node").Whole(summary.node);
+  json.Key("network").Open('{');
+  json.Key("id").Whole(summary.network_id);
+  json.Key("name");
+  if (summary.network_name.empty())
+    json.Null();
+  else
+    json.HostText(summary.network_name);
+  json.Close('}');
+  json.Key("echo_tags").Bool(summary.echo_tags);
+  json.Key("order").String(summary.order);
+  json.Key("dormant_days").Whole(summary.dormant_days);
   const ActivityTotals& t = summary.totals;
-  json["totals"] = {{"areas", t.areas},
-                    {"posts", t.posts},
-                    {"posts_7d", t.posts_7d},
-                    {"posts_30d", t.posts_30d},
-                    {"undated", t.undated},
-                    {"dormant", t.dormant},
-                    {"daily_posts", DailyPosts(t.daily_posts)}};
-  Json areas = Json::array();
+  json.Key("totals").Open('{');
+  json.Key("areas").Whole(t.areas);
+  json.Key("posts").Whole(t.posts);
+  json.Key("posts_7d").Whole(t.posts_7d);
+  json.Key("posts_30d").Whole(t.posts_30d);
+  json.Key("undated").Whole(t.undated);
+  json.Key("dormant").Whole(t.dormant);
+  json.Key("daily_posts").Counts(t.daily_posts);
+  json.Close('}');
+  json.Key("areas").Open('[');
   for (const AreaResult& area : summary.areas)
-    areas.push_back(AreaJson(area, summary.dormant_days));
-  json["areas"] = std::move(areas);
-  return json.dump(2) + "\n";
+    WriteArea(json, area, summary.dormant_days);
+  json.Close(']');
+  json.Close('}');
+  out += '\n';
+  return out;
 }
 
 }  // namespace pexor

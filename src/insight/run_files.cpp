@@ -23,7 +23,7 @@ bool IsRunFile(const Channels& channels, const std::string& path) {
     if (file && *file == opened.identity &&
         FileIdentityOf(opened.directory_key + "/" + opened.leaf) == opened.identity)
       return true;
-    if (!directory || UpperAscii(opened.leaf) != leaf)
+    if (!directory || opened.leaf.size() != leaf.size() || UpperAscii(opened.leaf) != leaf)
       continue;
     auto [where, added] = directories.try_emplace(opened.directory_key);
     if (added)

@@ -7,7 +7,6 @@
 #include "insight/html_output.hpp"
 #include "insight/json_output.hpp"
 #include "insight/run_files.hpp"
-#include "platform/clock.hpp"
 #include "platform/replace_file.hpp"
 
 namespace pexor {
@@ -30,10 +29,8 @@ constexpr std::array<Output, 3> kOutputs = {{
 
 }  // namespace
 
-std::vector<FileError> WriteRunOutputs(const Run& run, const ExtensionOptions& options,
-                                       const AreaCollector& collector) {
-  const RunSummary summary =
-      SummarizeRun(run, collector.Results(), options.dormant_days, ZonedNow());
+std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
+                                       const RunSummary& summary) {
   // Every target is looked at before any is written: what this step creates cannot
   // be taken for a file of the run.
   std::vector<const Output*> wanted;
@@ -42,7 +39,7 @@ std::vector<FileError> WriteRunOutputs(const Run& run, const ExtensionOptions& o
     const std::optional<std::string>& path = options.*output.field;
     if (!path)
       continue;
-    if (IsRunFile(run.channels, *path)) {
+    if (IsRunFile(channels, *path)) {
       failures.emplace_back(std::string(kReplace), *path, std::string(kRunFileReason));
     } else {
       wanted.push_back(&output);

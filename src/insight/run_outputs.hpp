@@ -4,17 +4,17 @@
 
 #include <vector>
 
-#include "host/run.hpp"
-#include "insight/area_collector.hpp"
+#include "common/channels.hpp"
 #include "insight/extension_options.hpp"
+#include "insight/run_summary.hpp"
 #include "platform/errors.hpp"
 
 namespace pexor {
 
 // Writes every output the options ask for, each to a temporary file renamed into
 // place; returns the failures, one per output not written. An output that would
-// replace a file of the run is refused.
-std::vector<FileError> WriteRunOutputs(const Run& run, const ExtensionOptions& options,
-                                       const AreaCollector& collector);
+// replace a file of the run (as the channels remember them) is refused.
+std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
+                                       const RunSummary& summary);
 
 }  // namespace pexor

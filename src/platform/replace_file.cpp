@@ -97,11 +97,8 @@ void ReplaceFileWith(const std::string& path, std::string_view bytes) {
       Fail(path, ENOSPC);
     done += static_cast<std::size_t>(put);
   }
-  // On the disk before the rename, so a crash leaves the old file or the whole new one.
-  while (::fsync(temporary.fd()) != 0) {
-    if (errno != EINTR)
-      Fail(path, errno);
-  }
+  // No fsync: readers see the old file or the whole new one either way, and the
+  // outputs are made again by the next run; a sync would cost more than the writing.
   if (const int error = temporary.Close(); error != 0)
     Fail(path, error);
   if (::rename(temporary.name().c_str(), target.c_str()) != 0)

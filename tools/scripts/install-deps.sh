@@ -2,9 +2,10 @@
 # Installs the Debian packages the build, the tests and the demo need. As root the
 # missing ones are installed; otherwise they are named and the script fails.
 set -euo pipefail
-packages=(cmake make g++ clang libgtest-dev libgmock-dev libclang-rt-14-dev faketime tmux util-linux time)
-# The run history (SQLite) and the browser test of its page.
-packages+=(libsqlite3-dev chromium chromium-driver python3-selenium)
+packages=(cmake make g++ clang libgtest-dev libgmock-dev libclang-rt-14-dev faketime tmux util-linux time
+  nlohmann-json3-dev chromium chromium-driver python3-selenium)
+# The run history.
+packages+=(libsqlite3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -7,6 +7,9 @@
 #include "common/text.hpp"
 #include "console/console.hpp"
 #include "console/standard_console.hpp"
+#ifdef PEXOR_WITH_HISTORY
+#include "history/record_history.hpp"
+#endif
 #include "host/run.hpp"
 #include "host/run_marker.hpp"
 #include "insight/area_collector.hpp"
@@ -44,8 +47,8 @@ int main(int argc, char** argv) {
   pexor::IgnoreWriteSignals();
   // The extension options are read before anything is shown or touched.
   const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const pexor::ParsedArguments arguments =
-      pexor::ParseArguments(words, pexor::WorkingDirectory().value_or(""));
+  const std::string start_directory = pexor::WorkingDirectory().value_or("");
+  const pexor::ParsedArguments arguments = pexor::ParseArguments(words, start_directory);
   if (!arguments.error.empty()) {
     pexor::WriteStandardError(arguments.error + "\n");
     return pexor::kExitFatal;
@@ -82,8 +85,11 @@ int main(int argc, char** argv) {
     if (collector) {
       const pexor::RunSummary summary = pexor::SummarizeRun(
           run, collector->TakeResults(), options.dormant_days, pexor::ZonedNow());
-      const std::vector<pexor::FileError> failures =
-          pexor::WriteRunOutputs(channels, options, summary);
+      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(channels, options, summary);
+#ifdef PEXOR_WITH_HISTORY
+      if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
+        failures.push_back(*failure);
+#endif
       for (const pexor::FileError& failure : failures)
         console.ShowErrorLine(failure.what());
       if (!failures.empty()) {

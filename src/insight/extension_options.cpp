@@ -17,11 +17,14 @@ constexpr std::string_view kHelp = "help";
 constexpr std::string_view kVersion = "version";
 constexpr std::string_view kMessageStart = "pexor: ";
 
-constexpr std::array<FileOption, 3> kFileOptions = {{
+constexpr FileOption kFileOptions[] = {
     {"json", &ExtensionOptions::json, "the run's figures and recent activity as JSON"},
     {"csv", &ExtensionOptions::csv, "one row per area as CSV (RFC 4180)"},
     {"html", &ExtensionOptions::html, "a self-contained web page of the run"},
-}};
+#ifdef PEXOR_WITH_HISTORY
+    {"history", &ExtensionOptions::history, "record the run in this SQLite run history"},
+#endif
+};
 
 // A word as the message shows it: a control byte cannot reach the terminal.
 std::string Shown(std::string_view word) {

@@ -19,6 +19,8 @@ struct ExtensionOptions {
   std::optional<std::string> json;
   std::optional<std::string> csv;
   std::optional<std::string> html;
+  // The run history database; written in place, after the other outputs.
+  std::optional<std::string> history;
   std::int32_t dormant_days = kDefaultDormantDays;
   bool help = false;
   bool version = false;

@@ -18,7 +18,10 @@ bool IsRunFile(const Channels& channels, const std::string& path) {
   // Directories looked at once each: a run opens thousands of bases in a few of them.
   std::map<std::string, std::optional<FileIdentity>> directories;
   for (const OpenedFile& opened : channels.OpenedFiles()) {
-    if (file && *file == opened.identity)
+    // Only while the run's file is still where it was: the inode of one it removed
+    // (the work file, the marker) may by now belong to another program's new file.
+    if (file && *file == opened.identity &&
+        FileIdentityOf(opened.directory_key + "/" + opened.leaf) == opened.identity)
       return true;
     if (!directory || opened.leaf.size() != leaf.size() || UpperAscii(opened.leaf) != leaf)
       continue;

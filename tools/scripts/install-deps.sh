@@ -4,6 +4,8 @@
 set -euo pipefail
 packages=(cmake make g++ clang libgtest-dev libgmock-dev libclang-rt-14-dev faketime tmux util-linux time
   nlohmann-json3-dev chromium chromium-driver python3-selenium)
+# The run history.
+packages+=(libsqlite3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

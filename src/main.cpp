@@ -1,15 +1,27 @@
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/channels.hpp"
 #include "common/text.hpp"
 #include "console/console.hpp"
 #include "console/standard_console.hpp"
+#ifdef PEXOR_WITH_HISTORY
+#include "history/record_history.hpp"
+#endif
 #include "host/run.hpp"
 #include "host/run_marker.hpp"
+#include "insight/area_collector.hpp"
+#include "insight/extension_options.hpp"
+#include "insight/run_outputs.hpp"
+#include "insight/run_summary.hpp"
+#include "platform/clock.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/errors.hpp"
+#include "platform/file_entries.hpp"
 #include "platform/process.hpp"
+#include "platform/terminal.hpp"
 #include "posting/post_daily_report.hpp"
 #include "report/report_driver.hpp"
 
@@ -21,18 +33,46 @@ int Fail(pexor::Console& console, const std::string& message, int status) {
   return status;
 }
 
+// The DOS-style command line of the words left when the extension options are out.
+std::string CommandLineOf(const char* program, const std::vector<std::string>& words) {
+  std::vector<const char*> argv{program};
+  for (const std::string& word : words)
+    argv.push_back(word.c_str());
+  return pexor::CommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   pexor::IgnoreWriteSignals();
+  // The extension options are read before anything is shown or touched.
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::string start_directory = pexor::WorkingDirectory().value_or("");
+  const pexor::ParsedArguments arguments = pexor::ParseArguments(words, start_directory);
+  if (!arguments.error.empty()) {
+    pexor::WriteStandardError(arguments.error + "\n");
+    return pexor::kExitFatal;
+  }
+  const pexor::ExtensionOptions& options = arguments.options;
+  if (options.help || options.version) {
+    pexor::WriteStandardOutput(options.help ? pexor::HelpText() : pexor::VersionText());
+    return pexor::kExitCompleted;
+  }
+
   pexor::Console console = pexor::OpenStandardConsole();
   pexor::DosNames names;
   pexor::Channels channels(names);
   pexor::Run run(console, names, channels);
-  run.command_line = pexor::CommandLine(argc, argv);
+  run.command_line = CommandLineOf(argc > 0 ? argv[0] : "pexor", arguments.words);
+  // Nothing is collected unless an output is asked for.
+  std::optional<pexor::AreaCollector> collector;
+  if (options.AnyOutput()) {
+    collector.emplace();
+    channels.RememberOpenedFiles();
+  }
   try {
     try {
-      pexor::RunReport(run, pexor::PostDailyReport);
+      pexor::RunReport(run, pexor::PostDailyReport, collector ? &*collector : nullptr);
     } catch (const pexor::FatalError& error) {
       // The message comes first, then the marker is closed where asked.
       console.ShowErrorLine(error.what());
@@ -40,6 +80,22 @@ int main(int argc, char** argv) {
         pexor::RunMarker(run, pexor::kMarkerClose);
       console.Finish();
       return pexor::kExitFatal;
+    }
+    // Only a completed run writes the outputs, each on its own.
+    if (collector) {
+      const pexor::RunSummary summary = pexor::SummarizeRun(
+          run, collector->TakeResults(), options.dormant_days, pexor::ZonedNow());
+      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(channels, options, summary);
+#ifdef PEXOR_WITH_HISTORY
+      if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
+        failures.push_back(*failure);
+#endif
+      for (const pexor::FileError& failure : failures)
+        console.ShowErrorLine(failure.what());
+      if (!failures.empty()) {
+        console.Finish();
+        return pexor::kExitFileRefused;
+      }
     }
   } catch (const pexor::FileError& error) {
     return Fail(console, error.what(), pexor::kExitFileRefused);

@@ -150,6 +150,8 @@ HostPath Channels::OpenEntry(std::int16_t channel, std::string_view name, Channe
   entry->record_length = record_length;
   entry->file = std::move(opened.file);
   entry->where = where;
+  if (remember_opened_)
+    opened_files_.push_back({entry->file.Identity(), where.directory_key, where.leaf});
   if (observer_) {
     entry->file.ObserveWrites(
         [observer = observer_, channel](std::size_t bytes) { observer(channel, bytes); });

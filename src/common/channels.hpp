@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_names.hpp"
 #include "platform/file_entries.hpp"
+#include "platform/file_identity.hpp"
 
 namespace pexor {
 
@@ -21,6 +23,13 @@ inline constexpr std::size_t kAppendBlockSize = std::size_t{1} << 20;
 enum class ChannelMode { kInput, kOutput, kAppend, kBinary, kRandom, kTraceLog };
 // kAny: read and write, else write, else read, as the system allows.
 enum class ChannelAccess { kRead, kWrite, kAny };
+
+// A file a run opened: what it was, and the directory (absolute) and name it had.
+struct OpenedFile {
+  FileIdentity identity;
+  std::string directory_key;
+  std::string leaf;
+};
 
 using ChannelWriteObserver = std::function<void(std::int16_t channel, std::size_t bytes)>;
 
@@ -93,6 +102,12 @@ class Channels {
   // directory is by then; closes it first if it is still open.
   void RemoveTraceLog();
 
+  // From now on every file opened (the run-marker log too) is kept by its identity and
+  // its place, so that what runs after the report can tell the run's own files, also
+  // those removed since; off, the opens cost what they did.
+  void RememberOpenedFiles() { remember_opened_ = true; }
+  const std::vector<OpenedFile>& OpenedFiles() const { return opened_files_; }
+
   // Test hook: sees every write(2) of the channels opened afterwards.
   void ObserveWrites(ChannelWriteObserver observer) { observer_ = std::move(observer); }
 
@@ -106,6 +121,8 @@ class Channels {
   DosNames& names_;
   std::map<std::int16_t, std::unique_ptr<Entry>> open_;
   ChannelWriteObserver observer_;
+  bool remember_opened_ = false;
+  std::vector<OpenedFile> opened_files_;
   std::string trace_name_;
   HostPath trace_where_;
   DirectoryHandle trace_directory_;

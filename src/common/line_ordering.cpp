@@ -35,16 +35,20 @@ std::vector<std::string_view> SplitLines(std::string_view content) {
 
 }  // namespace
 
-std::string OrderLines(std::string_view content, std::int32_t key_column, bool descending) {
+bool LineKeyLess(std::string_view a, std::string_view b, std::int32_t key_column) {
   const std::size_t skip = key_column > 1 ? static_cast<std::size_t>(key_column) - 1 : 0;
   const auto key = [skip](std::string_view line) {
     return line.size() > skip ? line.substr(skip) : std::string_view();
   };
+  return KeyLess(key(a), key(b));
+}
+
+std::string OrderLines(std::string_view content, std::int32_t key_column, bool descending) {
   std::vector<std::string_view> lines = SplitLines(content);
-  std::stable_sort(lines.begin(), lines.end(),
-                   [&key, descending](std::string_view a, std::string_view b) {
-                     return descending ? KeyLess(key(b), key(a)) : KeyLess(key(a), key(b));
-                   });
+  std::stable_sort(
+      lines.begin(), lines.end(), [key_column, descending](std::string_view a, std::string_view b) {
+        return descending ? LineKeyLess(b, a, key_column) : LineKeyLess(a, b, key_column);
+      });
   std::string ordered;
   ordered.reserve(content.size() + kLineEnd.size());
   for (std::string_view line : lines)

@@ -9,6 +9,11 @@
 
 namespace pexor {
 
+// The ordering's comparison of two lines: the bytes from key_column (counted from 1) to
+// the end of the line, a-z as if A-Z and other bytes by unsigned value; a shorter line
+// has an empty key.
+bool LineKeyLess(std::string_view a, std::string_view b, std::int32_t key_column);
+
 // The lines of content (split at CR LF; a lone CR or LF stays inside its line), each
 // followed by CR LF, ordered by the bytes from key_column (counted from 1) to the end
 // of the line, a-z as if A-Z and other bytes by unsigned value; a shorter line has an

@@ -7,10 +7,9 @@
 
 namespace pexor {
 
-LocalDateTime LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+namespace {
+
+LocalDateTime FromTm(const std::tm& local) {
   LocalDateTime when;
   when.year = local.tm_year + 1900;
   when.month = local.tm_mon + 1;
@@ -19,6 +18,19 @@ LocalDateTime LocalNow() {
   when.minute = local.tm_min;
   when.second = local.tm_sec;
   return when;
+}
+
+}  // namespace
+
+LocalDateTime LocalNow() {
+  return ZonedNow().local;
+}
+
+ZonedDateTime ZonedNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {FromTm(local), static_cast<std::int32_t>(local.tm_gmtoff)};
 }
 
 std::int64_t MonotonicMillis() {

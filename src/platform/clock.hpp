@@ -22,6 +22,14 @@ std::string DateText(const LocalDateTime& when);
 // Reads the system clock (local time, no zone arithmetic of our own).
 LocalDateTime LocalNow();
 
+// The local date and time with the zone's offset from UTC, for time stamps that other
+// programs read.
+struct ZonedDateTime {
+  LocalDateTime local;
+  std::int32_t utc_offset_seconds = 0;
+};
+ZonedDateTime ZonedNow();
+
 // Milliseconds on a clock that never jumps, to a resolution of a few milliseconds.
 std::int64_t MonotonicMillis();
 

@@ -130,6 +130,8 @@ OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& reques
   }
   file.regular_ = S_ISREG(after.st_mode);
   file.opened_length_ = static_cast<std::int64_t>(after.st_size);
+  file.identity_ = {static_cast<std::uint64_t>(after.st_dev),
+                    static_cast<std::uint64_t>(after.st_ino)};
   attempt.file = std::move(file);
   return attempt;
 }
@@ -141,6 +143,7 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
     fd_ = other.fd_;
     regular_ = other.regular_;
     opened_length_ = other.opened_length_;
+    identity_ = other.identity_;
     name_ = std::move(other.name_);
     bytes_written_ = other.bytes_written_;
     observer_ = std::move(other.observer_);

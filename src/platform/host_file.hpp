@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.hpp"
+
 namespace pexor {
 
 enum class FileAccess { kRead, kWrite, kReadWrite };
@@ -43,6 +45,8 @@ class HostFile {
   bool IsOpen() const { return fd_ >= 0; }
   bool IsRegular() const { return regular_; }
   const std::string& Name() const { return name_; }
+  // Device and inode as the open found them.
+  const FileIdentity& Identity() const { return identity_; }
 
   // One read(2) at the file position; 0 at the end.
   std::size_t Read(char* buffer, std::size_t size);
@@ -96,6 +100,7 @@ class HostFile {
   int fd_ = -1;
   bool regular_ = false;
   std::int64_t opened_length_ = 0;
+  FileIdentity identity_;
   std::string name_;
   std::int64_t bytes_written_ = 0;
   WriteObserver observer_;

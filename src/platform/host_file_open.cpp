@@ -23,6 +23,7 @@ HostFile::HostFile(HostFile&& other) noexcept
     : fd_(other.fd_),
       regular_(other.regular_),
       opened_length_(other.opened_length_),
+      identity_(other.identity_),
       name_(std::move(other.name_)),
       bytes_written_(other.bytes_written_),
       observer_(std::move(other.observer_)) {

@@ -1,6 +1,6 @@
 #include "report/area_line.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 namespace pexor {
 
@@ -20,13 +20,16 @@ std::string Whole(std::int64_t value) {
   return std::to_string(value);
 }
 
-std::string OneDecimal(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-  return text;
-}
-
 }  // namespace
+
+std::string OneDecimal(float value) {
+  // The exact value rounded as printf's "%.1f" rounds it; several times faster.
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                 std::chars_format::fixed, 1)
+                       .ptr;
+  return std::string(text, end);
+}
 
 std::string AreaLine(std::string_view area_title, const AreaStatistics& statistics) {
   std::string line(area_title.substr(0, kAreaTitleWidth));

@@ -10,6 +10,9 @@
 
 namespace pexor {
 
+// A real as its column shows it: the single-precision value rounded to one decimal.
+std::string OneDecimal(float value);
+
 // A field too narrow for its number gets the whole number with "%" in front, and the
 // rest of the line moves right.
 std::string AreaLine(std::string_view area_title, const AreaStatistics& statistics);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "common/open_file.hpp"
@@ -30,6 +31,9 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   const std::int64_t length = run.channels.OpenedLength(kMessageBaseChannel);
   const std::int64_t count = MessageHeaderCount(length);
 
+  AreaObserver* const observer = scan.observer;
+  if (observer)
+    observer->BeginArea();
   AreaStatistics statistics;
   std::array<std::int32_t, ScanBlock::kRecords> posted;
   // The next record whose progress call changes the bar.
@@ -67,12 +71,19 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
     for (std::int64_t r = 0; r < records; ++r) {
       statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
     }
+    if (observer) {
+      observer->CountPostedTimes(
+          std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today);
+    }
   }
   ShowProgress(run.console, -1.0f);
 
   statistics.Finish(length);
   if (statistics.Posts > 0) {
-    EchoLine(run.console, run.channels, AreaLine(area.AreaTitle, statistics), kUnsortedLineChannel);
+    const std::string line = AreaLine(area.AreaTitle, statistics);
+    EchoLine(run.console, run.channels, line, kUnsortedLineChannel);
+    if (observer)
+      observer->AreaReported(area, statistics, line);
   }
   run.channels.Close(kMessageBaseChannel);
 }

@@ -24,7 +24,7 @@ void ShowTitleOn(Run& run, std::int16_t channel) {
 
 }  // namespace
 
-void RunReport(Run& run, const StartUpFinalStep& post_daily_report) {
+void RunReport(Run& run, const StartUpFinalStep& post_daily_report, AreaObserver* observer) {
   run.identity = {std::string(kProgramTitle), std::string(kProgramShortName),
                   std::string(kProgramVersion)};
   RunMarker(run, kMarkerOpen);
@@ -55,6 +55,7 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report) {
            static_cast<std::int32_t>(kAreaRecordSize));
   const std::int64_t areas = AreaCount(run);
   ScanState scan;
+  scan.observer = observer;
   for (std::int64_t n = 1; n <= areas; ++n)
     ReportArea(run, n, scan);
   FinishReport(run);

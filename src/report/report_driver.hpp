@@ -3,6 +3,7 @@
 
 #include "host/run.hpp"
 #include "host/start_up.hpp"
+#include "report/area_observer.hpp"
 
 namespace pexor {
 
@@ -14,7 +15,9 @@ inline constexpr std::string_view kEchoTagTitlePrefix = "PEXOR ";
 inline constexpr std::string_view kEchoTagTitleSuffix = " Message Flow";
 
 // Runs the report from the identity to the closed run marker; the posting step is the
-// last step of start-up. Throws FatalError or FileError on the way.
-void RunReport(Run& run, const StartUpFinalStep& post_daily_report);
+// last step of start-up. An observer, when given, sees every reported area. Throws
+// FatalError or FileError on the way.
+void RunReport(Run& run, const StartUpFinalStep& post_daily_report,
+               AreaObserver* observer = nullptr);
 
 }  // namespace pexor

@@ -13,6 +13,13 @@ namespace pexor::testing {
 namespace {
 
 constexpr const char* kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
+// Each installed with its man page.
+constexpr const char* kPrograms[] = {
+    "pexor",
+#ifdef PEXOR_WITH_HISTORY
+    "pexor-history",
+#endif
+};
 
 RunResult Capture(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                   const fs::path& capture_dir) {
@@ -47,15 +54,23 @@ TEST(Install, BinaryAndManPageUnderThePrefix) {
               tree.path());
   ASSERT_EQ(install.exit_status, 0) << install.out << install.err;
 
-  const fs::path binary = prefix / "bin" / "pexor";
-  ASSERT_TRUE(fs::is_regular_file(binary));
-  EXPECT_NE(fs::status(binary).permissions() & fs::perms::others_exec, fs::perms::none);
-  const fs::path page = prefix / "share" / "man" / "man1" / "pexor.1";
-  ASSERT_TRUE(fs::is_regular_file(page));
-  EXPECT_EQ(ReadBytes(page), ReadBytes(fs::path(PEXOR_SOURCE_DIR) / "docs" / "pexor.1"));
+  for (const std::string program : kPrograms) {
+    SCOPED_TRACE(program);
+    const fs::path binary = prefix / "bin" / program;
+    ASSERT_TRUE(fs::is_regular_file(binary));
+    EXPECT_NE(fs::status(binary).permissions() & fs::perms::others_exec, fs::perms::none);
+    const fs::path page = prefix / "share" / "man" / "man1" / (program + ".1");
+    ASSERT_TRUE(fs::is_regular_file(page));
+    EXPECT_EQ(ReadBytes(page), ReadBytes(fs::path(PEXOR_SOURCE_DIR) / "docs" / (program + ".1")));
 
-  // The installed copy runs: without a network number it names the missing key.
-  const RunResult run = Capture({binary.string(), "1"}, {kPath}, tree.path());
+    // The installed copy starts (127 would mean it cannot be executed).
+    const RunResult started = Capture({binary.string(), "--version"}, {kPath}, tree.path());
+    EXPECT_TRUE(started.exited);
+    EXPECT_EQ(started.exit_status, 0) << started.err;
+  }
+
+  // The installed pexor runs: without a network number it names the missing key.
+  const RunResult run = Capture({(prefix / "bin" / "pexor").string(), "1"}, {kPath}, tree.path());
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err, "    *** Fatal Error - NETWORKID= statement missing ***\n");
@@ -66,13 +81,15 @@ TEST(Install, ManPageRendersWithoutWarnings) {
   if (!OnPath("man"))
     GTEST_SKIP() << "man is not installed";
   TempTree tree;
-  const fs::path page = fs::path(PEXOR_SOURCE_DIR) / "docs" / "pexor.1";
-  for (const char* width : {"MANWIDTH=80", "MANWIDTH=60"}) {
-    const RunResult man = Capture({"man", "--warnings", "-l", page.string()},
-                                  {kPath, width, "LC_ALL=C.UTF-8"}, tree.path());
-    EXPECT_EQ(man.exit_status, 0) << width;
-    EXPECT_EQ(man.err, "") << width;
-    EXPECT_NE(man.out.find("pexor"), std::string::npos) << width;
+  for (const std::string program : kPrograms) {
+    const fs::path page = fs::path(PEXOR_SOURCE_DIR) / "docs" / (program + ".1");
+    for (const char* width : {"MANWIDTH=80", "MANWIDTH=60"}) {
+      const RunResult man = Capture({"man", "--warnings", "-l", page.string()},
+                                    {kPath, width, "LC_ALL=C.UTF-8"}, tree.path());
+      EXPECT_EQ(man.exit_status, 0) << program << " " << width;
+      EXPECT_EQ(man.err, "") << program << " " << width;
+      EXPECT_NE(man.out.find(program), std::string::npos) << width;
+    }
   }
 }
 

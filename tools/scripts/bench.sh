@@ -9,7 +9,8 @@
 # BENCH_SIZE message bases of the large host (1G; K, M, G count in 1024s), BENCH_DIR
 # where the hosts are written (default $TMPDIR or /tmp), BENCH_KEEP=1 keeps them,
 # BENCH_STRICT=1 makes a missed target fail the script (status 3), BENCH_BASELINE=<binary>
-# times an earlier build in the same rounds, for before/after figures.
+# times an earlier build in the same rounds, for before/after figures, BENCH_OUTPUT_PAIRS
+# pairs for the cost of the extension outputs (default 31).
 set -euo pipefail
 export LC_ALL=C
 
@@ -253,5 +254,59 @@ target "terminal bytes per area < 4096:" "$per_area_large and $per_area_small" "
 if [ "$large_size" -lt "$wanted_size" ]; then
   echo "  (measured on a smaller host than $(numfmt --to=iec "$wanted_size"): the free disk set the size)"
 fi
+
+# ---------------------------------------------------------------------------------------
+# Extension outputs: the same plain run on the large host with --json, --csv and --html
+# against it without them, in alternating pairs (which one goes first alternates too).
+# BENCH_OUTPUT_PAIRS pairs (default 31); the figure is the median of the pairs' ratios,
+# which a drifting machine moves far less than a ratio of two medians.
+output_pairs="${BENCH_OUTPUT_PAIRS:-31}"
+[[ "$output_pairs" =~ ^[1-9][0-9]*$ ]] || die "BENCH_OUTPUT_PAIRS must be a positive number"
+mkdir -p "$work/outputs"
+output_args=(--json "$work/outputs/run.json" --csv "$work/outputs/run.csv"
+  --html "$work/outputs/run.html")
+run_outputs() {
+  cd "$work/large/BBS"
+  PEXOR_DRIVE_C="${drive_of[large]}" timed "$work/plain.out" \
+    "$gnu_time" -f %M -o "$work/rss" "$pexor" "${pexor_args[@]}" "${output_args[@]}"
+  cd "$work"
+}
+run_outputs
+for f in run.json run.csv run.html; do
+  [ -s "$work/outputs/$f" ] || die "the run with the extension outputs wrote no $f"
+done
+echo
+echo "Timing $output_pairs pairs on the large host: plain run, and with the three outputs ..."
+plain_us=""
+outputs_us=""
+pair_ratios=""
+for ((pair = 0; pair < output_pairs; pair++)); do
+  if ((pair % 2 == 0)); then
+    run_plain large
+    without=$elapsed
+    run_outputs
+    with=$elapsed
+  else
+    run_outputs
+    with=$elapsed
+    run_plain large
+    without=$elapsed
+  fi
+  plain_us+="$without "
+  outputs_us+="$with "
+  pair_ratios+="$(awk -v a="$with" -v b="$without" 'BEGIN { printf "%.5f", a / b }') "
+done
+plain_median="$(tr ' ' '\n' <<<"$plain_us" | grep . | median)"
+outputs_median="$(tr ' ' '\n' <<<"$outputs_us" | grep . | median)"
+ratio_median="$(tr ' ' '\n' <<<"$pair_ratios" | grep . | median)"
+output_bytes="$(cat "$work/outputs/run.json" "$work/outputs/run.csv" "$work/outputs/run.html" | wc -c)"
+echo "  plain $(ms "$plain_median") ms, with the outputs $(ms "$outputs_median") ms (medians);" \
+  "the three files hold $(mib "$output_bytes")"
+echo "  median ratio of the pairs: $(awk -v r="$ratio_median" 'BEGIN { printf "%.3f", r }')" \
+  "(ratio of the medians $(ratio "$outputs_median" "$plain_median"))"
+target "with the outputs / plain < 1.03:" \
+  "$(awk -v r="$ratio_median" 'BEGIN { printf "%.3f", r }')" "$ratio_median" 1.03
+# ---------------------------------------------------------------------------------------
+
 if [ "$missed" -ne 0 ] && [ "${BENCH_STRICT:-0}" = 1 ]; then exit 3; fi
 exit 0

@@ -8,7 +8,10 @@ packages=(cmake make g++ clang libgtest-dev libgmock-dev libclang-rt-14-dev fake
           util-linux time
           dpkg-dev file
           mingw-w64 wine wine64
-          g++-aarch64-linux-gnu qemu-user)
+          g++-aarch64-linux-gnu qemu-user
+          nlohmann-json3-dev chromium chromium-driver python3-selenium)
+# The run history.
+packages+=(libsqlite3-dev)
 # Libraries of the ARM build, from Debian's multiarch archive.
 arm64_packages=(libgtest-dev:arm64 libgmock-dev:arm64 libsqlite3-dev:arm64)
 

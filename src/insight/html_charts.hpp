@@ -1,0 +1,22 @@
+// The inline SVG pictures of the web page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "insight/area_activity.hpp"
+#include "insight/area_result.hpp"
+
+namespace pexor {
+
+// Posts per day over the last 30 days, today at the right, appended to out.
+void AppendSparklineSvg(std::string& out,
+                        const std::array<std::int64_t, kActivityDays>& daily_posts);
+
+// A bar per area for the busiest areas of the last 30 days, busiest first (ties in the
+// order given); empty when no area has a post in those days.
+std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most);
+
+}  // namespace pexor

@@ -1,0 +1,15 @@
+// Host text on a web page: UTF-8 with every character that could be markup escaped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pexor {
+
+// UTF-8 text escaped for an element's content or a quoted attribute value.
+std::string HtmlEscaped(std::string_view utf8);
+
+// CP437 host text, as HtmlEscaped of its UTF-8.
+std::string HtmlHostText(std::string_view cp437);
+
+}  // namespace pexor

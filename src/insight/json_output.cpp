@@ -1,0 +1,200 @@
+#include "insight/json_output.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
+#include "console/cp437.hpp"
+#include "insight/output_text.hpp"
+
+namespace pexor {
+
+namespace {
+
+// The document is laid out here, one line per field and one per area; every text in
+// it is escaped by the JSON library. (Built as a library document, a large host's areas cost more
+// than the whole scan may.)
+class JsonWriter {
+ public:
+  // Values nested deeper than this (an area's fields) share one line.
+  static constexpr int kLineDepth = 2;
+
+  explicit JsonWriter(std::string& out)
+      : out_(out),
+        text_(std::string()),
+        escaper_(nlohmann::detail::output_adapter<char>(out_), ' ',
+                 nlohmann::json::error_handler_t::replace) {}
+
+  void Open(char bracket) {
+    Next();
+    out_ += bracket;
+    ++depth_;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    --depth_;
+    if (depth_ < kLineDepth)
+      NewLine();
+    out_ += bracket;
+    first_ = false;
+  }
+  // The name of the next value in an object.
+  JsonWriter& Key(std::string_view name) {
+    Next();
+    const std::size_t at = out_.size();
+    out_.resize(at + name.size() + 4);
+    char* key = out_.data() + at;
+    key[0] = '"';
+    name.copy(key + 1, name.size());
+    std::memcpy(key + 1 + name.size(), "\": ", 3);
+    keyed_ = true;
+    return *this;
+  }
+  void String(std::string_view utf8) {
+    Next();
+    // One value and one serializer for every text: a large host has thousands.
+    text_.get_ref<std::string&>().assign(utf8);
+    escaper_.dump(text_, false, false, 0);
+  }
+  void HostText(std::string_view cp437) { String(Cp437ToUtf8(cp437)); }
+  void Whole(std::int64_t value) {
+    Next();
+    AppendWhole(out_, value);
+  }
+  void Real(float value) {
+    Next();
+    const std::size_t start = out_.size();
+    AppendShortest(out_, value);
+    // Written as a real, so that readers do not take it for a whole number.
+    if (out_.find_first_of(".e", start) == std::string::npos)
+      out_ += ".0";
+  }
+  void Bool(bool value) {
+    Next();
+    out_ += value ? "true" : "false";
+  }
+  void Null() {
+    Next();
+    out_ += "null";
+  }
+  void Date(std::int32_t day_number) {
+    Next();
+    out_ += '"';
+    AppendIsoDate(out_, day_number);
+    out_ += '"';
+  }
+  // Counts by day on one line.
+  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
+    Next();
+    out_ += '[';
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      if (k > 0)
+        out_ += ", ";
+      AppendWhole(out_, counts[k]);
+    }
+    out_ += ']';
+  }
+
+ private:
+  void NewLine() {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  }
+  // Before a value: a comma and a new line unless it is the first, or follows its key.
+  void Next() {
+    if (keyed_) {
+      keyed_ = false;
+      return;
+    }
+    if (depth_ > 0) {
+      if (!first_)
+        out_ += ',';
+      if (depth_ <= kLineDepth)
+        NewLine();
+      else if (!first_)
+        out_ += ' ';
+    }
+    first_ = false;
+  }
+
+  std::string& out_;
+  nlohmann::json text_;
+  nlohmann::detail::serializer<nlohmann::json> escaper_;
+  int depth_ = 0;
+  bool first_ = true;
+  bool keyed_ = false;
+};
+
+void DateOrNull(JsonWriter& json, std::int64_t dated, std::int32_t day_number) {
+  if (dated > 0)
+    json.Date(day_number);
+  else
+    json.Null();
+}
+
+void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_days) {
+  const AreaStatistics& s = area.statistics;
+  const AreaActivity& a = area.activity;
+  json.Open('{');
+  json.Key("file").HostText(area.file);
+  json.Key("title").HostText(area.title);
+  json.Key("posts").Whole(s.Posts);
+  json.Key("max_age").Whole(s.MaxAge);
+  json.Key("min_age").Whole(s.MinAge);
+  json.Key("average_age").Real(s.AverageAge);
+  json.Key("flow").Real(s.Flow);
+  json.Key("posts_7d").Whole(a.PostsWithin(7));
+  json.Key("posts_30d").Whole(a.PostsWithin(kActivityDays));
+  json.Key("daily_posts").Counts(a.daily_posts);
+  json.Key("newest");
+  DateOrNull(json, a.dated, a.newest_day);
+  json.Key("oldest");
+  DateOrNull(json, a.dated, a.oldest_day);
+  json.Key("undated").Whole(a.undated);
+  json.Key("dormant").Bool(a.Dormant(dormant_days));
+  json.Close('}');
+}
+
+}  // namespace
+
+std::string JsonText(const RunSummary& summary) {
+  std::string out;
+  out.reserve(1024 + summary.areas.size() * 640);
+  JsonWriter json(out);
+  json.Open('{');
+  json.Key("program").String(summary.program);
+  json.Key("version").String(summary.version);
+  json.Key("title").HostText(summary.title);
+  json.Key("generated").String(IsoDateTime(summary.generated));
+  json.Key("node").Whole(summary.node);
+  json.Key("network").Open('{');
+  json.Key("id").Whole(summary.network_id);
+  json.Key("name");
+  if (summary.network_name.empty())
+    json.Null();
+  else
+    json.HostText(summary.network_name);
+  json.Close('}');
+  json.Key("echo_tags").Bool(summary.echo_tags);
+  json.Key("order").String(summary.order);
+  json.Key("dormant_days").Whole(summary.dormant_days);
+  const ActivityTotals& t = summary.totals;
+  json.Key("totals").Open('{');
+  json.Key("areas").Whole(t.areas);
+  json.Key("posts").Whole(t.posts);
+  json.Key("posts_7d").Whole(t.posts_7d);
+  json.Key("posts_30d").Whole(t.posts_30d);
+  json.Key("undated").Whole(t.undated);
+  json.Key("dormant").Whole(t.dormant);
+  json.Key("daily_posts").Counts(t.daily_posts);
+  json.Close('}');
+  json.Key("areas").Open('[');
+  for (const AreaResult& area : summary.areas)
+    WriteArea(json, area, summary.dormant_days);
+  json.Close(']');
+  json.Close('}');
+  out += '\n';
+  return out;
+}
+
+}  // namespace pexor

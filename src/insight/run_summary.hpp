@@ -1,0 +1,48 @@
+// What the outputs beyond the report say about the run as a whole.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/run.hpp"
+#include "insight/area_activity.hpp"
+#include "insight/area_result.hpp"
+#include "platform/clock.hpp"
+
+namespace pexor {
+
+struct ActivityTotals {
+  std::int64_t areas = 0;
+  std::int64_t posts = 0;
+  std::int64_t posts_7d = 0;
+  std::int64_t posts_30d = 0;
+  std::int64_t undated = 0;
+  std::int64_t dormant = 0;
+  std::array<std::int64_t, kActivityDays> daily_posts{};
+};
+
+struct RunSummary {
+  std::string program;  // the short name
+  std::string version;
+  std::string title;  // the report's title (CP437)
+  ZonedDateTime generated;
+  std::int32_t node = 0;
+  std::int16_t network_id = 0;
+  std::string network_name;  // CP437, empty when the network has none
+  bool echo_tags = false;
+  std::string order;  // "title", "minimum_age", "average_age" or "flow"
+  std::int32_t dormant_days = 0;
+  ActivityTotals totals;
+  std::vector<AreaResult> areas;  // in the order of the report's lines
+};
+
+// The summary of a completed run, its areas put in report order.
+RunSummary SummarizeRun(const Run& run, std::vector<AreaResult> areas, std::int32_t dormant_days,
+                        const ZonedDateTime& generated);
+
+// "YYYY-MM-DDThh:mm:ss+hh:mm".
+std::string IsoDateTime(const ZonedDateTime& when);
+
+}  // namespace pexor

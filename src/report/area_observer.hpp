@@ -1,0 +1,30 @@
+// What the report hands on to whoever watches its areas (the extension outputs): the
+// posted times it scans and each reported area's result. Nothing watches by default.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "host/area_record.hpp"
+#include "report/area_statistics.hpp"
+
+namespace pexor {
+
+class AreaObserver {
+ public:
+  virtual ~AreaObserver() = default;
+
+  // The scan of a selected area's base begins.
+  virtual void BeginArea() = 0;
+  // The posted times of one block of the base, in record order, and the day number of
+  // the date they were aged against.
+  virtual void CountPostedTimes(std::span<const std::int32_t> posted_times,
+                                std::int32_t today_day_number) = 0;
+  // The area's line was written: its record (the title as reported), its figures and
+  // the line without its line end. An area with no posts gets no call.
+  virtual void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
+                            std::string_view line) = 0;
+};
+
+}  // namespace pexor

@@ -1,0 +1,70 @@
+// The escaping of each output format and the order the outputs take their areas in.
+#include <gtest/gtest.h>
+
+#include "insight/area_collector.hpp"
+#include "insight/csv_output.hpp"
+#include "insight/html_text.hpp"
+#include "report/area_line.hpp"
+
+namespace pexor {
+namespace {
+
+TEST(CsvCell, QuotesWhatMustBeQuotedAndDisarmsFormulas) {
+  struct Case {
+    const char* text;
+    const char* cell;
+  } cases[] = {
+      {"General Chat", "General Chat"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {"=SUM(A1:A9)", "'=SUM(A1:A9)"},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"@cmd", "'@cmd"},
+      {"=a,b", "\"'=a,b\""},
+      {"a=b", "a=b"},
+      {"'quoted'", "'quoted'"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CsvCell(c.text), c.cell) << c.text;
+}
+
+TEST(HtmlHostText, EscapesMarkupAndShowsCp437AsItsGlyphs) {
+  EXPECT_EQ(HtmlHostText("<b>&\"'"), "&lt;b&gt;&amp;&quot;&#39;");
+  // ü, ¢, a smiley for 0x01, an arrow for ESC, a blank for NUL.
+  EXPECT_EQ(HtmlHostText(std::string_view("\x81\x9b\x01\x1b\x00", 5)),
+            "\xc3\xbc\xc2\xa2\xe2\x98\xba\xe2\x86\x90 ");
+}
+
+AreaResult Result(const std::string& title, std::int64_t posts) {
+  AreaStatistics statistics;
+  statistics.Posts = posts;
+  statistics.MinAge = 0;
+  AreaResult result;
+  result.title = title;
+  result.line = AreaLine(title, statistics);
+  result.statistics = statistics;
+  return result;
+}
+
+TEST(InReportOrder, TheReportsRuleAnAreaSplitByCrLfTakingThePlaceOfItsFirstLine) {
+  // "B\r\nA..." sorts as "B" by title; by posts, as its first line, which ends early
+  // and so has an empty key from column 36.
+  const std::vector<AreaResult> results = {Result("zeta", 5), Result("B\r\nAaaa", 9),
+                                           Result("alpha", 7), Result("Beta", 7)};
+  const auto titles = [](const std::vector<AreaResult>& ordered) {
+    std::vector<std::string> out;
+    for (const AreaResult& r : ordered)
+      out.push_back(r.title);
+    return out;
+  };
+  EXPECT_EQ(titles(InReportOrder(results, {1, false})),
+            (std::vector<std::string>{"alpha", "B\r\nAaaa", "Beta", "zeta"}));
+  EXPECT_EQ(titles(InReportOrder(results, {36, true})),
+            (std::vector<std::string>{"alpha", "Beta", "zeta", "B\r\nAaaa"}));
+}
+
+}  // namespace
+}  // namespace pexor

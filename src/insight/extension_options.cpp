@@ -6,6 +6,7 @@
 
 #include "host/program_identity.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/host_path_rules.hpp"
 
 namespace pexor {
 
@@ -15,6 +16,10 @@ constexpr std::string_view kPrefix = "--";
 constexpr std::string_view kDormantDays = "dormant-days";
 constexpr std::string_view kHelp = "help";
 constexpr std::string_view kVersion = "version";
+#ifndef PEXOR_WITH_HISTORY
+// Builds without SQLite (the Windows one) leave the history out; its option says so.
+constexpr std::string_view kHistory = "history";
+#endif
 constexpr std::string_view kMessageStart = "pexor: ";
 
 constexpr FileOption kFileOptions[] = {
@@ -40,9 +45,13 @@ std::string Message(const std::string& text) {
   return std::string(kMessageStart) + text;
 }
 
+// Native paths of the host system: /srv/x on POSIX, C:\x on Windows (where a name that
+// starts with a separator is on the drive of the start directory).
 std::string Absolute(const std::string& value, const std::string& start_directory) {
-  if (value.front() == '/')
+  if (IsAbsoluteHostPath(value))
     return value;
+  if (value.front() == '/' || value.front() == '\\')
+    return NativeRoot(start_directory) + value.substr(1);
   return start_directory + "/" + value;
 }
 
@@ -107,7 +116,7 @@ struct Parser {
                              " needs a file name, not the directory " + Shown(*value));
       return false;
     }
-    if (value->front() != '/' && start_directory.empty()) {
+    if (!IsAbsoluteHostPath(*value) && start_directory.empty()) {
       parsed.error = Message("--" + std::string(option.name) + " " + Shown(*value) +
                              ": the start directory is unknown, so a relative name has no place");
       return false;
@@ -171,6 +180,12 @@ struct Parser {
       return TakeFlag(parsed.options.help, kHelp, attached.has_value());
     if (name == kVersion)
       return TakeFlag(parsed.options.version, kVersion, attached.has_value());
+#ifndef PEXOR_WITH_HISTORY
+    if (name == kHistory) {
+      parsed.error = Message("--history is not available: this build has no run history");
+      return false;
+    }
+#endif
     parsed.error = Message("unknown option " + Shown(word) + "; --help lists the options");
     return false;
   }

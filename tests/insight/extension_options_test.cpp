@@ -97,19 +97,23 @@ TEST(ExtensionOptions, TwoOutputsNamingOneFileAreRefused) {
   const testing::TempTree tree;
   const std::string dir = tree.Root().string();
   tree.Write("real/old.json", "x");
-  std::filesystem::create_directory_symlink(tree / "real", tree / "link");
   std::filesystem::create_hard_link(tree / "real/old.json", tree / "hard.csv");
   struct Case {
     std::vector<std::string> words;
     bool refused;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"--json", "a", "--csv", "./a"}, true},
       {{"--json", "sub/../a", "--html", dir + "/a"}, true},
-      {{"--json", "real/new", "--csv", "link/new"}, true},
       {{"--json", "real/old.json", "--html", "hard.csv"}, true},
-      {{"--json", "a", "--csv", "A"}, false},
       {{"--json", "real/a", "--csv", "a"}, false},
   };
+#ifndef _WIN32
+  // Symbolic links need privileges on Windows, and names differing in case only are one.
+  std::filesystem::create_directory_symlink(tree / "real", tree / "link");
+  cases.push_back({{"--json", "real/new", "--csv", "link/new"}, true});
+  cases.push_back({{"--json", "a", "--csv", "A"}, false});
+#endif
   for (const Case& c : cases) {
     const ParsedArguments parsed = Parse(c.words, dir);
     EXPECT_EQ(parsed.error.find("name the same file") != std::string::npos, c.refused)
@@ -119,7 +123,13 @@ TEST(ExtensionOptions, TwoOutputsNamingOneFileAreRefused) {
 
 TEST(ExtensionOptions, RelativeValueWithoutAStartDirectoryIsRefused) {
   EXPECT_THAT(Parse({"--json", "a"}, "").error, HasSubstr("start directory is unknown"));
+#ifdef _WIN32
+  EXPECT_EQ(Parse({"--json", "C:\\a"}, "").error, "");
+  // On the start directory's drive, which is unknown.
+  EXPECT_THAT(Parse({"--json", "\\a"}, "").error, HasSubstr("start directory is unknown"));
+#else
   EXPECT_EQ(Parse({"--json", "/a"}, "").error, "");
+#endif
 }
 
 TEST(ExtensionOptions, HelpAndVersion) {

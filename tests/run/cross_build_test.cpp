@@ -194,6 +194,7 @@ TEST_F(CrossBuildTest, ReportsAndFatalPathsEqualTheNativeBuilds) {
        none,
        {"1", "NETWORKID=2"},
        0},
+      {"with a CSV output", {"--areas", "5"}, none, {"1", "NETWORKID=1", "--csv", "flow.csv"}, 0},
       {"no network", {"--areas", "2"}, none, {"1"}, 1},
       {"no area list", {"--areas", "2"}, no_area_list, {"3", "NETWORKID=1"}, 1},
   };

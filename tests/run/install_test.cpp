@@ -128,6 +128,7 @@ TEST(Install, DebianPackageHoldsTheProgramItsDocumentsAndItsLibraries) {
       "./usr/",
       "./usr/bin/",
       "./usr/bin/pexor",
+      "./usr/bin/pexor-history",
       "./usr/share/",
       "./usr/share/doc/",
       "./usr/share/doc/pexor/",
@@ -135,6 +136,7 @@ TEST(Install, DebianPackageHoldsTheProgramItsDocumentsAndItsLibraries) {
       "./usr/share/doc/pexor/copyright",
       "./usr/share/man/",
       "./usr/share/man/man1/",
+      "./usr/share/man/man1/pexor-history.1",
       "./usr/share/man/man1/pexor.1",
   };
   EXPECT_EQ(PackagedNames(contents.out), expected) << contents.out;
@@ -144,7 +146,7 @@ TEST(Install, DebianPackageHoldsTheProgramItsDocumentsAndItsLibraries) {
   ASSERT_EQ(fields.exit_status, 0) << fields.err;
   EXPECT_NE(fields.out.find("Package: pexor\n"), std::string::npos) << fields.out;
   // Worked out from the binary, not written by hand.
-  for (const char* library : {"libc6 (>= ", "libstdc++6 (>= "}) {
+  for (const char* library : {"libc6 (>= ", "libstdc++6 (>= ", "libsqlite3-0 (>= "}) {
     EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
   }
 }

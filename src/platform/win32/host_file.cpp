@@ -192,6 +192,8 @@ OpenAttempt HostFile::TryOpen(const std::string& path, const OpenRequest& reques
   file.name_ = std::string(name);
   file.regular_ = type == FILE_TYPE_DISK;
   file.opened_length_ = static_cast<std::int64_t>(size.QuadPart);
+  if (const std::optional<win32::HandleIdentity> identity = win32::IdentityOfHandle(handle))
+    file.identity_ = {identity->volume, identity->index};
   attempt.file = std::move(file);
   return attempt;
 }
@@ -203,6 +205,7 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
     fd_ = other.fd_;
     regular_ = other.regular_;
     opened_length_ = other.opened_length_;
+    identity_ = other.identity_;
     name_ = std::move(other.name_);
     bytes_written_ = other.bytes_written_;
     observer_ = std::move(other.observer_);

@@ -1,0 +1,112 @@
+#include "platform/replace_file.hpp"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/errors.hpp"
+#include "platform/file_entries.hpp"
+#include "platform/win32/reserved_names.hpp"
+#include "platform/win32/wide_text.hpp"
+
+namespace pexor {
+
+namespace {
+
+constexpr std::string_view kWrite = "write";
+constexpr int kNameAttempts = 100;
+constexpr std::string_view kNotRegular = "it is not a regular file";
+constexpr std::string_view kReservedDevice = "it is a reserved device name";
+
+[[noreturn]] void Fail(const std::string& path, DWORD error) {
+  throw FileError(std::string(kWrite), path, win32::ErrorText(error));
+}
+
+std::wstring TemporaryName(const std::string& target, int attempt) {
+  const std::size_t slash = target.find_last_of("/\\");
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A dot-name: hidden from the host's own file searches.
+  return win32::Widen(directory + "." + leaf + "." + std::to_string(GetCurrentProcessId()) + "." +
+                      std::to_string(attempt) + ".tmp");
+}
+
+// The temporary file is removed on every way out but the rename.
+class Temporary {
+ public:
+  Temporary(const std::string& target, const std::string& path) {
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < kNameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
+      name_ = TemporaryName(target, attempt);
+      handle_ = CreateFileW(name_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      error = handle_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    }
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      name_.clear();
+      Fail(path, error);
+    }
+  }
+  ~Temporary() {
+    if (handle_ != INVALID_HANDLE_VALUE)
+      CloseHandle(handle_);
+    if (!name_.empty())
+      DeleteFileW(name_.c_str());
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+
+  HANDLE handle() const { return handle_; }
+  const std::wstring& name() const { return name_; }
+  DWORD Close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) ? ERROR_SUCCESS : GetLastError();
+  }
+  void Keep() { name_.clear(); }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  std::wstring name_;
+};
+
+}  // namespace
+
+std::string ReplacedFile(const std::string& path) {
+  return CanonicalPath(path).value_or(path);
+}
+
+void ReplaceFileWith(const std::string& path, std::string_view bytes) {
+  const std::string target = ReplacedFile(path);
+  if (win32::NamesReservedDevice(target))
+    throw FileError(std::string(kWrite), path, std::string(kReservedDevice));
+  const EntryInfo existing = ExamineEntry(target);
+  if (existing.kind != EntryKind::kRegular && !existing.absent) {
+    throw FileError(
+        std::string(kWrite), path,
+        existing.kind == EntryKind::kMissing ? existing.reason : std::string(kNotRegular));
+  }
+  Temporary temporary(target, path);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD put = 0;
+    if (!WriteFile(temporary.handle(), bytes.data() + done, chunk, &put, nullptr))
+      Fail(path, GetLastError());
+    if (put == 0)
+      Fail(path, ERROR_DISK_FULL);
+    done += put;
+  }
+  // On the disk before the rename, so a crash leaves the old file or the whole new one.
+  if (!FlushFileBuffers(temporary.handle()))
+    Fail(path, GetLastError());
+  if (const DWORD error = temporary.Close(); error != ERROR_SUCCESS)
+    Fail(path, error);
+  if (!MoveFileExW(temporary.name().c_str(), win32::Widen(target).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    Fail(path, GetLastError());
+  }
+  temporary.Keep();
+}
+
+}  // namespace pexor

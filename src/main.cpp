@@ -46,7 +46,7 @@ std::string CommandLineOf(const char* program, const std::vector<std::string>& w
 int main(int argc, char** argv) {
   pexor::IgnoreWriteSignals();
   // The extension options are read before anything is shown or touched.
-  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> words = pexor::ProgramArguments(argc, argv);
   const std::string start_directory = pexor::WorkingDirectory().value_or("");
   const pexor::ParsedArguments arguments = pexor::ParseArguments(words, start_directory);
   if (!arguments.error.empty()) {

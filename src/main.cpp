@@ -8,9 +8,11 @@
 #include "host/run.hpp"
 #include "host/run_marker.hpp"
 #include "platform/dos_names.hpp"
+#include "platform/environment.hpp"
 #include "platform/errors.hpp"
 #include "platform/process.hpp"
 #include "posting/post_daily_report.hpp"
+#include "report/base_read_ahead.hpp"
 #include "report/report_driver.hpp"
 
 namespace {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   pexor::Channels channels(names);
   pexor::Run run(console, names, channels);
   run.command_line = pexor::CommandLine(argc, argv);
+  run.read_ahead_window =
+      pexor::ReadAheadWindow(pexor::ProcessEnvironment(std::string(pexor::kReadAheadVariable)));
   try {
     try {
       pexor::RunReport(run, pexor::PostDailyReport);

@@ -16,14 +16,18 @@
 
 namespace pexor {
 
+std::string MessageBaseName(const Run& run, const AreaRecord& area) {
+  return SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
+}
+
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   ScanBlock& block = scan.block;
+  scan.read_ahead.Before(run, record_number);
   AreaRecord area = ReadAreaRecord(run, record_number);
   if (!SelectAreaForReport(run, area))
     return;
 
-  const std::string base =
-      SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
+  const std::string base = MessageBaseName(run, area);
   OpenFile(run.channels, base, kModeRandom, kAccessRead, kMessageBaseChannel,
            static_cast<std::int32_t>(kMessageHeaderSize));
   // The open has just looked at the file: its length then is the base's length.
@@ -38,9 +42,19 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
-    const std::size_t got = run.channels.ReadAt(
-        kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize), block.data(),
-        wanted);
+    const std::int64_t offset = first * static_cast<std::int64_t>(kMessageHeaderSize);
+    std::size_t got = 0;
+    if (scan.read_ahead.Enabled()) {
+      // What the page cache holds needs no wait; a read that would wait tells the
+      // read-ahead that the cache is cold.
+      got = run.channels.ReadCachedAt(kMessageBaseChannel, offset, block.data(), wanted);
+      if (got < wanted)
+        scan.read_ahead.NoteWait();
+    }
+    if (got < wanted) {
+      got += run.channels.ReadAt(kMessageBaseChannel, offset + static_cast<std::int64_t>(got),
+                                 block.data() + got, wanted - got);
+    }
     // A base that shrank while it was read reads as zero bytes past its new end.
     std::fill(block.data() + got, block.data() + wanted, '\0');
     // The date is looked at once per block: a run over midnight counts later

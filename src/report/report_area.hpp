@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "host/area_record.hpp"
 #include "host/run.hpp"
+#include "report/base_read_ahead.hpp"
 #include "report/day_number_cache.hpp"
 #include "report/scan_block.hpp"
 
@@ -12,12 +15,16 @@ namespace pexor {
 inline constexpr std::int16_t kMessageBaseChannel = 2;
 inline constexpr std::int16_t kUnsortedLineChannel = 4;
 
-// What the per-area step keeps from one area to the next: its read block and the day
-// number of the date it last saw.
+// What the per-area step keeps from one area to the next: its read block, the day
+// number of the date it last saw and the read-ahead of the coming bases.
 struct ScanState {
   ScanBlock block;
   DayNumberCache days;
+  BaseReadAhead read_ahead;
 };
+
+// The area's message base: MessageDir, "\", the area's file name and ".DAT".
+std::string MessageBaseName(const Run& run, const AreaRecord& area);
 
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan);
 

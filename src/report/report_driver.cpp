@@ -55,6 +55,7 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report) {
            static_cast<std::int32_t>(kAreaRecordSize));
   const std::int64_t areas = AreaCount(run);
   ScanState scan;
+  scan.read_ahead = BaseReadAhead(run.read_ahead_window, areas);
   for (std::int64_t n = 1; n <= areas; ++n)
     ReportArea(run, n, scan);
   FinishReport(run);

@@ -18,14 +18,14 @@ constexpr std::int64_t kRecordsPerRead = 256;
 }  // namespace
 
 std::int64_t ReadAheadWindow(const std::optional<std::string>& value) {
-  if (!value || value->empty() || value->size() > 9 ||
+  if (!value || value->empty() ||
       !std::all_of(value->begin(), value->end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return kDefaultReadAhead;
   }
   std::int64_t window = 0;
   for (const char digit : *value)
-    window = window * 10 + (digit - '0');
-  return std::min(window, kMostReadAhead);
+    window = std::min(window * 10 + (digit - '0'), kMostReadAhead);
+  return window;
 }
 
 BaseReadAhead::BaseReadAhead(std::int64_t window, std::int64_t area_count)

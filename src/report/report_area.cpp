@@ -16,8 +16,16 @@
 
 namespace pexor {
 
+std::string MessageBaseName(std::string_view message_dir, const AreaRecord& area) {
+  std::string name;
+  const std::string file = AreaBaseName(area);
+  name.reserve(message_dir.size() + file.size() + 5);
+  name.append(message_dir).append("\\").append(file).append(".DAT");
+  return name;
+}
+
 std::string MessageBaseName(const Run& run, const AreaRecord& area) {
-  return SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
+  return MessageBaseName(SlotPath(run.system_paths, kMessageDirSlot), area);
 }
 
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
@@ -27,7 +35,9 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   if (!SelectAreaForReport(run, area))
     return;
 
-  const std::string base = MessageBaseName(run, area);
+  if (!scan.message_dir)
+    scan.message_dir = SlotPath(run.system_paths, kMessageDirSlot);
+  const std::string base = MessageBaseName(*scan.message_dir, area);
   OpenFile(run.channels, base, kModeRandom, kAccessRead, kMessageBaseChannel,
            static_cast<std::int32_t>(kMessageHeaderSize));
   // The open has just looked at the file: its length then is the base's length.
@@ -70,7 +80,9 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
     for (; every_step && step.record <= last; step = NextProgressStep(step, count)) {
       ShowProgress(run.console, ScanPercentage(step.record, count));
     }
-    ShowProgress(run.console, ScanPercentage(last, count));
+    // Where nobody sees cells, the bar of the last block is wiped straight after.
+    if (every_step || last < count)
+      ShowProgress(run.console, ScanPercentage(last, count));
     // The times are gathered first: a loop of loads alone keeps many cache misses in
     // flight, where one that works out each age waits on them nearly one by one.
     for (std::int64_t r = 0; r < records; ++r) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/area_record.hpp"
 #include "host/run.hpp"
@@ -21,9 +23,12 @@ struct ScanState {
   ScanBlock block;
   DayNumberCache days;
   BaseReadAhead read_ahead;
+  // The MessageDir path, worked out at the first area: no slot changes after start-up.
+  std::optional<std::string> message_dir;
 };
 
 // The area's message base: MessageDir, "\", the area's file name and ".DAT".
+std::string MessageBaseName(std::string_view message_dir, const AreaRecord& area);
 std::string MessageBaseName(const Run& run, const AreaRecord& area);
 
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan);

@@ -49,6 +49,7 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   // The next record whose progress call changes the bar.
   ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
   const bool every_step = run.console.ShowsCells();
+  bool painted = false;
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
@@ -81,8 +82,10 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
       ShowProgress(run.console, ScanPercentage(step.record, count));
     }
     // Where nobody sees cells, the bar of the last block is wiped straight after.
-    if (every_step || last < count)
+    if (every_step || last < count) {
       ShowProgress(run.console, ScanPercentage(last, count));
+      painted = true;
+    }
     // The times are gathered first: a loop of loads alone keeps many cache misses in
     // flight, where one that works out each age waits on them nearly one by one.
     for (std::int64_t r = 0; r < records; ++r) {
@@ -94,7 +97,11 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
       statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
     }
   }
-  ShowProgress(run.console, -1.0f);
+  // Unseen, a row wiped at the end of the last area and not painted since is wiped
+  // still: only area lines came in between, and they scroll above it.
+  if (every_step || painted || !scan.progress_row_wiped)
+    ShowProgress(run.console, -1.0f);
+  scan.progress_row_wiped = !every_step;
 
   statistics.Finish(length);
   if (statistics.Posts > 0) {

@@ -25,6 +25,8 @@ struct ScanState {
   BaseReadAhead read_ahead;
   // The MessageDir path, worked out at the first area: no slot changes after start-up.
   std::optional<std::string> message_dir;
+  // Plain output: the progress row was wiped by the last area and nothing painted since.
+  bool progress_row_wiped = false;
 };
 
 // The area's message base: MessageDir, "\", the area's file name and ".DAT".

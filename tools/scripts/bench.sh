@@ -259,7 +259,13 @@ done
 
 figure() { tr ' ' '\n' <<<"${times[$1]}" | grep . | "$2"; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# pair_ratio PHASE.HOST A B: the median over the rounds of A's time over B's in the same
+# round, so that a drift of the machine from round to round cancels out.
+pair_ratio() {
+  paste -d ' ' <(figure_list "$1.$2") <(figure_list "$1.$3") |
+    awk '{ print $1 / $2 }' | median | awk '{ printf "%.2f", $1 }'
+}
+figure_list() { tr ' ' '\n' <<<"${times[$1]}" | grep .; }
 missed=0
 # target LABEL SHOWN VALUE LIMIT [le]: one target line, met when VALUE < LIMIT (or
 # VALUE <= LIMIT with le); a miss is remembered for BENCH_STRICT.
@@ -275,7 +281,8 @@ target() {
 size_of() { numfmt --to=iec "$([ "$1" = large ] && echo "$large_size" || echo "$small_size")"; }
 
 echo
-echo "pexor ${pexor_args[*]}; medians of $runs rounds, warm page cache"
+echo "pexor ${pexor_args[*]}; medians of $runs rounds, warm page cache (each ratio the median"
+echo "of the rounds' own ratios)"
 printf '%-6s %9s %10s %9s %9s %9s %11s %10s\n' host bases "plain ms" "tty ms" "floor ms" \
   plain/fl tty/floor "tty B/area"
 declare -A rss_of
@@ -287,10 +294,10 @@ for host in large small; do
   per_area="$(awk -v b="$(figure "$host.bytes" max)" -v n="$lines" 'BEGIN { printf "%.0f", b / n }')"
   rss_of[$host]="$(figure "$host.rss" max)"
   printf '%-6s %9s %10s %9s %9s %9s %11s %10s\n' "$host" "$(size_of "$host")" \
-    "$(ms "$plain")" "$(ms "$terminal")" "$(ms "$floor_us")" "$(ratio "$plain" "$floor_us")" \
-    "$(ratio "$terminal" "$floor_us")" "$per_area"
-  declare "plain_ratio_$host=$(ratio "$plain" "$floor_us")"
-  declare "tty_ratio_$host=$(ratio "$terminal" "$floor_us")"
+    "$(ms "$plain")" "$(ms "$terminal")" "$(ms "$floor_us")" \
+    "$(pair_ratio "warm.$host" plain floor)" "$(pair_ratio "warm.$host" terminal floor)" "$per_area"
+  declare "plain_ratio_$host=$(pair_ratio "warm.$host" plain floor)"
+  declare "tty_ratio_$host=$(pair_ratio "warm.$host" terminal floor)"
   declare "per_area_$host=$per_area"
 done
 if [ "$cold" = 1 ]; then
@@ -306,8 +313,8 @@ if [ "$cold" = 1 ]; then
     hinting="$(figure "cold.$host.floor_hint" median)"
     printf '%-6s %9s %10s %9s %9s %10s %10s %11s\n' "$host" "$(size_of "$host")" \
       "$(ms "$plain")" "$(ms "$no_ra")" "$(ms "$floor_us")" "$(ms "$hinting")" \
-      "$(ratio "$plain" "$hinting")" "$(ratio "$no_ra" "$floor_us")"
-    declare "cold_ratio_$host=$(ratio "$plain" "$hinting")"
+      "$(pair_ratio "cold.$host" plain floor_hint)" "$(pair_ratio "cold.$host" no_read_ahead floor)"
+    declare "cold_ratio_$host=$(pair_ratio "cold.$host" plain floor_hint)"
   done
 fi
 if [ -n "$baseline" ]; then

@@ -113,6 +113,11 @@ micros() { local t="${EPOCHREALTIME/./}"; echo "$((10#$t))"; }
 timed() {
   local out="$1" status start end
   shift
+  # The last run's output file goes before the clock starts: emptying a file frees its
+  # blocks, which a file system mounted with discard waits for, and that wait is the
+  # shell's, not the program's.
+  if [ -f "$out" ]; then rm -f "$out"; fi
+  rm -f "$work/stderr"
   start="$(micros)"
   status=0
   "$@" >"$out" 2>"$work/stderr" </dev/null || status=$?

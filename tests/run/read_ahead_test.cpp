@@ -166,9 +166,10 @@ TEST(ReadAheadRun, RunsAreTheSameWithAndWithoutIt) {
 
 TEST(ReadAheadRun, BasesThatVanishOrShrinkAfterTheirHint) {
   // The first base is large, so the next areas' hints are out while it is scanned;
-  // then the third base is removed and the fourth cut to one record. The real opens
+  // then the fourth base is cut to one record and the third removed. The real opens
   // find them as they are then: the third is created empty, the fourth gives one post.
-  // A run that outpaced the change reports both as they were.
+  // A third base still there after the run was opened before its removal, and the cut
+  // may have come late as well: the run outpaced the change.
   Host host({"--areas", "6", "--networks", "1", "--messages", "5-9"});
   const fs::path first = host.message_dir() / "CHAT1.DAT";
   const std::string records = ReadBytes(first);
@@ -183,7 +184,7 @@ TEST(ReadAheadRun, BasesThatVanishOrShrinkAfterTheirHint) {
   const std::string script =
       "\"$0\" \"$@\" & run=$!; "
       "until grep -q 'MSGS.*DAT' ../trace.txt 2>/dev/null || ! kill -0 $run 2>/dev/null; "
-      "do :; done; rm -f MSGS/GAME3.DAT; truncate -s 600 MSGS/PROG4.DAT; wait $run";
+      "do :; done; truncate -s 600 MSGS/PROG4.DAT; rm -f MSGS/GAME3.DAT; wait $run";
   RunOptions options;
   options.timeout_seconds = kNoHang;
   options.env.emplace_back("PEXOR_READ_AHEAD", "8");

@@ -16,11 +16,11 @@
 namespace pexor {
 namespace {
 
-using testing::TempTree;
+using testing::ScratchTree;
 namespace fs = std::filesystem;
 
 TEST(ReadHint, OnlyRegularFilesWithBytesAreHinted) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Write("base.dat", std::string(3 * 582, 'x'));
   tree.Write("empty.dat", "");
   tree.Dir("dir.dat");
@@ -47,7 +47,7 @@ TEST(ReadHint, OnlyRegularFilesWithBytesAreHinted) {
 }
 
 TEST(ReadHint, AFifoIsNeverOpened) {
-  TempTree tree;
+  ScratchTree tree;
   const fs::path fifo = tree / "base.dat";
   testing::MakeFifo(fifo);
   // A writer waits in its open until some reader opens the FIFO.
@@ -70,7 +70,7 @@ TEST(ReadHint, AFifoIsNeverOpened) {
 }
 
 TEST(ReadHint, ACachedReadGivesAPrefixOfTheFile) {
-  TempTree tree;
+  ScratchTree tree;
   std::string content;
   for (int i = 0; i < 40000; ++i)
     content += static_cast<char>('a' + i % 26);

@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 
 // A fresh directory, reachable by other users (so an unprivileged child can work in
 // it), removed with everything in it at the end.
-class TempTree {
+class ScratchTree {
  public:
-  TempTree() {
+  ScratchTree() {
     std::string pattern = (fs::temp_directory_path() / "pexor-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
       throw std::runtime_error("mkdtemp failed");
@@ -41,7 +41,7 @@ class TempTree {
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
   }
-  ~TempTree() {
+  ~ScratchTree() {
     std::error_code ignored;
     for (auto it = fs::recursive_directory_iterator(root_, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
@@ -51,8 +51,8 @@ class TempTree {
     }
     fs::remove_all(root_, ignored);
   }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
+  ScratchTree(const ScratchTree&) = delete;
+  ScratchTree& operator=(const ScratchTree&) = delete;
 
   const fs::path& Root() const { return root_; }
   fs::path operator/(const std::string& relative) const { return root_ / relative; }
@@ -170,7 +170,7 @@ inline bool RunningAsRoot() {
 
 // Runs this test binary again as the unprivileged user 65534 (from a copy the user can
 // reach), with only the given gtest filter and extra environment; the exit status.
-inline int RunTestAsNobody(const TempTree& tree, const std::string& filter,
+inline int RunTestAsNobody(const ScratchTree& tree, const std::string& filter,
                            const std::map<std::string, std::string>& environment) {
   const fs::path copy = tree / "test-binary";
   fs::copy_file("/proc/self/exe", copy, fs::copy_options::overwrite_existing);

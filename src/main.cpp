@@ -18,11 +18,13 @@
 #include "insight/run_summary.hpp"
 #include "platform/clock.hpp"
 #include "platform/dos_names.hpp"
+#include "platform/environment.hpp"
 #include "platform/errors.hpp"
 #include "platform/file_entries.hpp"
 #include "platform/process.hpp"
 #include "platform/terminal.hpp"
 #include "posting/post_daily_report.hpp"
+#include "report/base_read_ahead.hpp"
 #include "report/report_driver.hpp"
 
 namespace {
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
   pexor::Channels channels(names);
   pexor::Run run(console, names, channels);
   run.command_line = CommandLineOf(argc > 0 ? argv[0] : "pexor", arguments.words);
+  run.read_ahead_window =
+      pexor::ReadAheadWindow(pexor::ProcessEnvironment(std::string(pexor::kReadAheadVariable)));
   // Nothing is collected unless an output is asked for.
   std::optional<pexor::AreaCollector> collector;
   if (options.AnyOutput()) {

@@ -255,6 +255,13 @@ std::size_t Channels::ReadAt(std::int16_t channel, std::int64_t offset, char* bu
   return entry.file.ReadAt(offset, buffer, size);
 }
 
+std::size_t Channels::ReadCachedAt(std::int16_t channel, std::int64_t offset, char* buffer,
+                                   std::size_t size) {
+  Entry& entry = Get(channel, kRead);
+  entry.Flush();
+  return entry.file.ReadCachedAt(offset, buffer, size);
+}
+
 void Channels::ReadRecord(std::int16_t channel, std::int64_t record_number, char* buffer) {
   Entry& entry = Get(channel, kRead);
   if (entry.mode != ChannelMode::kRandom || entry.record_length <= 0) {

@@ -64,6 +64,9 @@ class Channels {
   std::int64_t OpenedLength(std::int16_t channel);
   // As many bytes as the file holds from offset, up to size.
   std::size_t ReadAt(std::int16_t channel, std::int64_t offset, char* buffer, std::size_t size);
+  // As ReadAt, but only what can be had without waiting for the disk (maybe nothing).
+  std::size_t ReadCachedAt(std::int16_t channel, std::int64_t offset, char* buffer,
+                           std::size_t size);
   // "RANDOM": record n (from 1) of the channel's record length, zero-filled past the end.
   void ReadRecord(std::int16_t channel, std::int64_t record_number, char* buffer);
   // "BINARY" and "RANDOM".

@@ -55,8 +55,16 @@ void AppendCp437AsUtf8(std::string& out, unsigned char byte) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char byte : bytes) {
-    AppendCp437AsUtf8(out, static_cast<unsigned char>(byte));
+  while (!bytes.empty()) {
+    // Printable ASCII is its own glyph: copied a run at a time.
+    std::size_t run = 0;
+    while (run < bytes.size() && bytes[run] >= 0x20 && bytes[run] < 0x7F)
+      ++run;
+    out.append(bytes.substr(0, run));
+    if (run == bytes.size())
+      break;
+    AppendCp437AsUtf8(out, static_cast<unsigned char>(bytes[run]));
+    bytes.remove_prefix(run + 1);
   }
   return out;
 }

@@ -17,10 +17,10 @@ std::span<char> Field(std::span<char> record, std::size_t offset, std::size_t wi
 }  // namespace
 
 std::string GetText(std::string_view record, std::size_t offset, std::size_t width) {
+  // Zero past the end of a short record, as RecordByte reads it.
   std::string text(width, '\0');
-  for (std::size_t i = 0; i < width; ++i) {
-    text[i] = static_cast<char>(RecordByte(record, offset + i));
-  }
+  if (offset < record.size())
+    record.substr(offset, width).copy(text.data(), width);
   return text;
 }
 

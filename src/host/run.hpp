@@ -27,6 +27,8 @@ struct Run {
   std::string command_line;
   std::int16_t network_id = 0;
   bool echo_tag_mode = false;
+  // Message bases hinted ahead of the scan; 0 for none.
+  std::int64_t read_ahead_window = 0;
 
   bool system_paths_loaded = false;
   SystemPaths system_paths;

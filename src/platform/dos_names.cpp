@@ -1,5 +1,6 @@
 #include "platform/dos_names.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,7 @@ DosNames::DosNames(Environment environment) : environment_(std::move(environment
 }
 
 void DosNames::InferFromReportDir(std::string_view report_dir) {
+  ++generation_;
   inferred_.fill(std::nullopt);
   inferred_current_root_.reset();
   report_drive_ = 0;
@@ -255,6 +257,7 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
     if (!names)
       return component;
     kept = listings_.emplace(directory_key, DirectoryListing(*names)).first;
+    ++generation_;
     const std::string* found = kept->second.Find(component);
     listed = found != nullptr;
     return found ? *found : component;
@@ -271,6 +274,7 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
     return component;
   }
   const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+  ++generation_;
   if (!names) {
     listings_.erase(kept);
     return component;
@@ -283,15 +287,36 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
 
 std::optional<HostPath> DosNames::ResolveName(const DosNameSyntax& syntax, NameUse use,
                                               std::string& refusal) {
-  const std::optional<Root> root = RootOf(syntax, refusal);
-  if (!root)
-    return std::nullopt;
-
+  const std::vector<std::string>& components = syntax.components;
+  const std::size_t directories = components.empty() ? 0 : components.size() - 1;
   HostPath out;
-  std::string path = root->path;
-  std::string key = root->key;
-  for (std::size_t i = 0; i < syntax.components.size(); ++i) {
-    const std::string& component = syntax.components[i];
+  std::string path;
+  std::string key;
+  std::size_t first = 0;
+  // The directories of a name are where the last name's were, as long as no kept
+  // listing changed: thousands of bases sit in one message directory.
+  if (directories > 0 && kept_directory_.generation == generation_ &&
+      kept_directory_.root == syntax.root && kept_directory_.drive == syntax.drive &&
+      std::equal(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(directories),
+                 kept_directory_.components.begin(), kept_directory_.components.end())) {
+    path = kept_directory_.path;
+    key = kept_directory_.key;
+    out.from_kept_listing = kept_directory_.from_kept_listing;
+    first = directories;
+  } else {
+    const std::optional<Root> root = RootOf(syntax, refusal);
+    if (!root)
+      return std::nullopt;
+    path = root->path;
+    key = root->key;
+  }
+
+  const std::uint64_t generation = generation_;
+  // The directories were all matched in kept listings, so matching them again, with
+  // the listings as they are, gives the same without a system call.
+  bool from_listings_alone = true;
+  for (std::size_t i = first; i < components.size(); ++i) {
+    const std::string& component = components[i];
     out.directory = path.empty() ? std::string(".") : path;
     out.directory_key = key;
     if (component == "..") {
@@ -299,17 +324,29 @@ std::optional<HostPath> DosNames::ResolveName(const DosNameSyntax& syntax, NameU
       key = ParentKey(key);
       out.leaf.clear();
       out.leaf_listed = false;
-      continue;
+    } else {
+      const bool last = i + 1 == components.size();
+      bool listed = false;
+      bool kept_match = false;
+      const std::string actual = MatchComponent(out.directory, key, component,
+                                                last ? use : NameUse::kLookUp, listed, kept_match);
+      out.from_kept_listing = out.from_kept_listing || kept_match;
+      from_listings_alone = from_listings_alone && (component.front() == '.' || kept_match);
+      path = JoinPath(path, actual);
+      key = JoinPath(key, actual);
+      out.leaf = actual;
+      out.leaf_listed = listed;
     }
-    const bool last = i + 1 == syntax.components.size();
-    bool listed = false;
-    const std::string actual =
-        MatchComponent(out.directory, key, component, last ? use : NameUse::kLookUp, listed,
-                       out.from_kept_listing);
-    path = JoinPath(path, actual);
-    key = JoinPath(key, actual);
-    out.leaf = actual;
-    out.leaf_listed = listed;
+    if (first == 0 && i + 1 == directories && from_listings_alone && generation == generation_) {
+      kept_directory_ = {
+          generation_,
+          syntax.root,
+          syntax.drive,
+          {components.begin(), components.begin() + static_cast<std::ptrdiff_t>(directories)},
+          path,
+          key,
+          out.from_kept_listing};
+    }
   }
   out.path = path.empty() ? std::string(".") : path;
   out.key = key;
@@ -340,6 +377,7 @@ std::optional<HostPath> DosNames::TryResolve(std::string_view name, NameUse use)
 
 HostPath DosNames::ResolveAfresh(std::string_view name, std::string_view operation, NameUse use) {
   listings_.clear();
+  ++generation_;
   return Resolve(name, operation, use);
 }
 
@@ -353,6 +391,7 @@ std::optional<FoundFile> DosNames::SearchDirectory(const HostPath& where,
       if (!names)
         return std::nullopt;
       kept = listings_.insert_or_assign(where.directory_key, DirectoryListing(*names)).first;
+      ++generation_;
     }
     for (const std::string& entry : kept->second.Names()) {
       if (!MatchesWildcard(pattern, entry))
@@ -408,16 +447,20 @@ void DosNames::NoteCreated(const HostPath& where) {
   if (where.leaf.empty() || where.leaf.front() == '.' || where.leaf_listed)
     return;
   const auto kept = listings_.find(where.directory_key);
-  if (kept != listings_.end())
+  if (kept != listings_.end()) {
     kept->second.Add(where.leaf);
+    ++generation_;
+  }
 }
 
 void DosNames::NoteRemoved(const HostPath& where) {
   if (where.leaf.empty())
     return;
   const auto kept = listings_.find(where.directory_key);
-  if (kept != listings_.end())
+  if (kept != listings_.end()) {
     kept->second.Remove(where.leaf);
+    ++generation_;
+  }
 }
 
 std::optional<std::string> DosNames::Remove(const HostPath& where) {
@@ -439,6 +482,7 @@ bool DosNames::ChangeDirectory(std::string_view directory) {
   if (!ChangeWorkingDirectory(where->path))
     return false;
   cwd_key_ = WorkingDirectory().value_or(where->key);
+  ++generation_;
   return true;
 }
 

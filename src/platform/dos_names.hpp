@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/directory_listing.hpp"
 #include "platform/dos_name_syntax.hpp"
@@ -105,6 +106,19 @@ class DosNames {
   char report_drive_ = 0;
   std::optional<std::optional<std::string>> current_drive_root_;
   std::unordered_map<std::string, DirectoryListing> listings_;
+  // Counts every change of the kept listings, the drives or the current directory.
+  std::uint64_t generation_ = 0;
+  // The directories of the last name resolved, while the generation stands.
+  struct KeptDirectory {
+    std::uint64_t generation = ~std::uint64_t{0};
+    NameRoot root = NameRoot::kRelative;
+    char drive = 0;
+    std::vector<std::string> components;
+    std::string path;
+    std::string key;
+    bool from_kept_listing = false;
+  };
+  KeptDirectory kept_directory_;
 };
 
 }  // namespace pexor

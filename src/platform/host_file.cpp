@@ -190,6 +190,24 @@ std::size_t HostFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size
   return done;
 }
 
+std::size_t HostFile::ReadCachedAt(std::int64_t offset, char* buffer, std::size_t size) {
+  if (offset < 0)
+    Fail(kRead, EINVAL);
+  std::size_t done = 0;
+  while (done < size) {
+    iovec part{buffer + done, size - done};
+    const ssize_t got = ::preadv2(
+        fd_, &part, 1, static_cast<off_t>(offset + static_cast<std::int64_t>(done)), RWF_NOWAIT);
+    if (got < 0 && errno == EINTR)
+      continue;
+    // EAGAIN: the rest is not cached; anything else is for the waiting read to report.
+    if (got <= 0)
+      break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 void HostFile::WriteAll(std::string_view bytes, bool positioned, std::int64_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {

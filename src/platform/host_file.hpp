@@ -52,6 +52,9 @@ class HostFile {
   std::size_t Read(char* buffer, std::size_t size);
   // Fills the buffer from offset until it is full or the file ends; the bytes read.
   std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t size);
+  // As ReadAt, but only what the page cache holds now, without waiting for the disk:
+  // fewer bytes (0 included) when some are not cached or the system cannot tell.
+  std::size_t ReadCachedAt(std::int64_t offset, char* buffer, std::size_t size);
 
   // The whole text, at the file position (at the end when opened for appending).
   void Write(std::string_view bytes);

@@ -17,14 +17,28 @@
 
 namespace pexor {
 
+std::string MessageBaseName(std::string_view message_dir, const AreaRecord& area) {
+  std::string name;
+  const std::string file = AreaBaseName(area);
+  name.reserve(message_dir.size() + file.size() + 5);
+  name.append(message_dir).append("\\").append(file).append(".DAT");
+  return name;
+}
+
+std::string MessageBaseName(const Run& run, const AreaRecord& area) {
+  return MessageBaseName(SlotPath(run.system_paths, kMessageDirSlot), area);
+}
+
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   ScanBlock& block = scan.block;
+  scan.read_ahead.Before(run, record_number);
   AreaRecord area = ReadAreaRecord(run, record_number);
   if (!SelectAreaForReport(run, area))
     return;
 
-  const std::string base =
-      SlotPath(run.system_paths, kMessageDirSlot) + "\\" + AreaBaseName(area) + ".DAT";
+  if (!scan.message_dir)
+    scan.message_dir = SlotPath(run.system_paths, kMessageDirSlot);
+  const std::string base = MessageBaseName(*scan.message_dir, area);
   OpenFile(run.channels, base, kModeRandom, kAccessRead, kMessageBaseChannel,
            static_cast<std::int32_t>(kMessageHeaderSize));
   // The open has just looked at the file: its length then is the base's length.
@@ -39,12 +53,23 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   // The next record whose progress call changes the bar.
   ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
   const bool every_step = run.console.ShowsCells();
+  bool painted = false;
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
     const std::int64_t records = std::min(ScanBlock::kRecords, count - first);
     const std::size_t wanted = static_cast<std::size_t>(records) * kMessageHeaderSize;
-    const std::size_t got = run.channels.ReadAt(
-        kMessageBaseChannel, first * static_cast<std::int64_t>(kMessageHeaderSize), block.data(),
-        wanted);
+    const std::int64_t offset = first * static_cast<std::int64_t>(kMessageHeaderSize);
+    std::size_t got = 0;
+    if (scan.read_ahead.Enabled()) {
+      // What the page cache holds needs no wait; a read that would wait tells the
+      // read-ahead that the cache is cold.
+      got = run.channels.ReadCachedAt(kMessageBaseChannel, offset, block.data(), wanted);
+      if (got < wanted)
+        scan.read_ahead.NoteWait();
+    }
+    if (got < wanted) {
+      got += run.channels.ReadAt(kMessageBaseChannel, offset + static_cast<std::int64_t>(got),
+                                 block.data() + got, wanted - got);
+    }
     // A base that shrank while it was read reads as zero bytes past its new end.
     std::fill(block.data() + got, block.data() + wanted, '\0');
     // The date is looked at once per block: a run over midnight counts later
@@ -60,7 +85,11 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
     for (; every_step && step.record <= last; step = NextProgressStep(step, count)) {
       ShowProgress(run.console, ScanPercentage(step.record, count));
     }
-    ShowProgress(run.console, ScanPercentage(last, count));
+    // Where nobody sees cells, the bar of the last block is wiped straight after.
+    if (every_step || last < count) {
+      ShowProgress(run.console, ScanPercentage(last, count));
+      painted = true;
+    }
     // The times are gathered first: a loop of loads alone keeps many cache misses in
     // flight, where one that works out each age waits on them nearly one by one.
     for (std::int64_t r = 0; r < records; ++r) {
@@ -76,7 +105,11 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
           std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today);
     }
   }
-  ShowProgress(run.console, -1.0f);
+  // Unseen, a row wiped at the end of the last area and not painted since is wiped
+  // still: only area lines came in between, and they scroll above it.
+  if (every_step || painted || !scan.progress_row_wiped)
+    ShowProgress(run.console, -1.0f);
+  scan.progress_row_wiped = !every_step;
 
   statistics.Finish(length);
   if (statistics.Posts > 0) {

@@ -103,7 +103,7 @@ TEST(NobodyChild, ReadOnlyFilesAndDirectories) {
 TEST(FileExistsPermissions, UnwritableDirectoriesAsNobody) {
   if (!testing::RunningAsRoot())
     GTEST_SKIP() << "needs root to run a child as user 65534";
-  testing::TempTree tree;
+  testing::ScratchTree tree;
   tree.Write("ro/EMPTY.DAT", "");
   tree.Write("ro/FULL.DAT", "data");
   fs::permissions(tree.Dir("done"), fs::perms::all);

@@ -18,7 +18,7 @@ namespace pexor::testing {
 namespace {
 
 TEST(RecordRun, APurgeNeverLowersADayAndNewDaysAreCounted) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string db = (tree / "history.db").string();
   RecordRun(db, MakeRecord("2024-06-14", {{"general", "General", {{0, 3}, {1, 5}, {29, 2}}}}),
             JournalKind::kWal);
@@ -31,7 +31,7 @@ TEST(RecordRun, APurgeNeverLowersADayAndNewDaysAreCounted) {
 }
 
 TEST(RecordRun, TitlesAndNamesAreStoredAsTheyAre) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string db = (tree / "history.db").string();
   const std::string title = "Bob's \"best\"'); DROP TABLE runs; -- =1+1";
   const std::string host = "/srv/o'brien \"x\"/BBS";
@@ -50,7 +50,7 @@ TEST(RecordRun, TitlesAndNamesAreStoredAsTheyAre) {
 }
 
 TEST(RecordRun, TheLatestTitleAndSpellingOfAnAreaAreShown) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string db = (tree / "history.db").string();
   RecordRun(db, MakeRecord("2024-06-14", {{"General", "Old title", {{0, 1}}}}), JournalKind::kWal);
   RecordRun(db, MakeRecord("2024-06-15", {{"GENERAL", "New title", {{0, 1}}}}), JournalKind::kWal);
@@ -68,7 +68,7 @@ TEST(RecordRun, TheLatestTitleAndSpellingOfAnAreaAreShown) {
 }
 
 TEST(RecordRun, JournalFollowsTheFileSystemKind) {
-  TempTree tree;
+  ScratchTree tree;
   for (const auto& [journal, expected] :
        {std::pair{JournalKind::kWal, "wal"}, std::pair{JournalKind::kRollback, "delete"}}) {
     const std::string db = (tree / ("h-" + std::string(expected) + ".db")).string();
@@ -83,7 +83,7 @@ TEST(RecordRun, JournalFollowsTheFileSystemKind) {
 }
 
 TEST(RecordRun, ManyWritersAtOnceAreAllRecordedThroughRetries) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string db = (tree / "history.db").string();
   // A tiny lock wait, so that the writers meet SQLITE_BUSY and go round the retry loop.
   RecordTiming timing;
@@ -109,7 +109,7 @@ TEST(RecordRun, ManyWritersAtOnceAreAllRecordedThroughRetries) {
 }
 
 TEST(RecordRun, AnOlderSchemaIsMigratedAndKeepsItsRuns) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string db = (tree / "history.db").string();
   {
     Database old(db, OpenMode::kReadWriteCreate);
@@ -130,7 +130,7 @@ TEST(RecordRun, AnOlderSchemaIsMigratedAndKeepsItsRuns) {
 }
 
 TEST(RecordRun, UnusableDatabasesAreNamedAndLeftAsTheyWere) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string record_day = "2024-06-15";
   struct Case {
     std::string name;
@@ -152,7 +152,7 @@ TEST(RecordRun, UnusableDatabasesAreNamedAndLeftAsTheyWere) {
       Database setup(db, OpenMode::kReadWriteCreate);
       setup.Execute(c.setup_sql);
     }
-    const std::string before = TempTree::ReadFile(db);
+    const std::string before = ScratchTree::ReadFile(db);
     try {
       RecordRun(db, MakeRecord(record_day, {{"A", "A", {{0, 1}}}}), JournalKind::kRollback);
       ADD_FAILURE() << c.name << " was accepted";
@@ -161,7 +161,7 @@ TEST(RecordRun, UnusableDatabasesAreNamedAndLeftAsTheyWere) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos)
           << c.name << ": " << error.what();
     }
-    EXPECT_EQ(TempTree::ReadFile(db), before) << c.name;
+    EXPECT_EQ(ScratchTree::ReadFile(db), before) << c.name;
     EXPECT_THROW(HistoryReader{db}, HistoryError) << c.name;
   }
 }

@@ -94,7 +94,7 @@ TEST(ExtensionOptions, ControlBytesOfAWordNeverReachTheMessage) {
 }
 
 TEST(ExtensionOptions, TwoOutputsNamingOneFileAreRefused) {
-  const testing::TempTree tree;
+  const testing::ScratchTree tree;
   const std::string dir = tree.Root().string();
   tree.Write("real/old.json", "x");
   std::filesystem::create_hard_link(tree / "real/old.json", tree / "hard.csv");

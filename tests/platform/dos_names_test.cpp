@@ -16,7 +16,7 @@ namespace {
 
 using testing::FakeEnvironment;
 using testing::ScopedCurrentDir;
-using testing::TempTree;
+using testing::ScratchTree;
 namespace fs = std::filesystem;
 
 class DosNamesTest : public ::testing::Test {
@@ -46,7 +46,7 @@ class DosNamesTest : public ::testing::Test {
     names_->NoteCreated(where);
   }
 
-  TempTree tree_;
+  ScratchTree tree_;
   std::optional<ScopedCurrentDir> cwd_;
   std::unique_ptr<DosNames> names_;
 };

@@ -13,7 +13,7 @@
 namespace pexor {
 namespace {
 
-using testing::TempTree;
+using testing::ScratchTree;
 
 std::string OpenRefusal(const std::string& path, const OpenRequest& request) {
   try {
@@ -26,7 +26,7 @@ std::string OpenRefusal(const std::string& path, const OpenRequest& request) {
 }
 
 TEST(HostFile, DirectoriesFifosAndSocketsAreRefusedBeforeTheyAreOpened) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Dir("dir");
   testing::MakeFifo(tree / "fifo");  // no writer: a plain open for reading would hang
   testing::BoundSocket socket(tree / "sock");
@@ -64,7 +64,7 @@ TEST(HostFile, CharacterDevicesOpenAndTheirFailuresAreReported) {
 
 TEST(HostFile, AShortWriteIsFinishedOrRefusedNeverLeftSilentlyShort) {
   IgnoreWriteSignals();
-  TempTree tree;
+  ScratchTree tree;
   HostFile file =
       HostFile::Open((tree / "f").string(), {FileAccess::kWrite, true, true, false}, "F");
   std::vector<std::size_t> writes;
@@ -82,7 +82,7 @@ TEST(HostFile, AShortWriteIsFinishedOrRefusedNeverLeftSilentlyShort) {
 }
 
 TEST(HostFile, ReadAtFillsTheBufferUntilTheEndOfTheFile) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Write("f", "0123456789");
   HostFile file = HostFile::Open((tree / "f").string(), {}, "F");
   std::string buffer(8, '\0');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -72,6 +74,36 @@ TEST(AreaLine, OverflowingFieldsWidenTheLine) {
   AreaStatistics many;
   many.Finish(10000000LL * 582);  // seven-digit post count
   EXPECT_EQ(AreaLine("X", many).substr(32, 12), "   %10000000");
+}
+
+TEST(AreaLine, DecimalsAsPrintfRoundsTheSingleValue) {
+  // Exact halves (k/4 ties round to even), random values across the range, the edge
+  // where the exact path ends, and values far beyond it.
+  std::vector<float> values;
+  for (int k = 0; k <= 4000; ++k)
+    values.push_back(static_cast<float>(k) / 4.0f);
+  std::uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    float value;
+    const std::uint32_t positive = bits & 0x5FFFFFFFu;  // finite, below about 1.8e19
+    std::memcpy(&value, &positive, sizeof value);
+    values.push_back(value);
+  }
+  for (float value : {9.99999e15f, 1e16f, 9.9e16f, 1e17f, 3e17f, 1e30f, 3.4e38f, 0.05f, 0.15f})
+    values.push_back(value);
+  for (float value : values) {
+    AreaStatistics s;
+    s.Posts = 1;
+    s.AverageAge = value;
+    s.Flow = value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.1f", static_cast<double>(value));
+    const std::string line = AreaLine("A", s);
+    const std::string want(expected);
+    ASSERT_TRUE(line.ends_with(want)) << value << ": " << line;
+    ASSERT_NE(line.find(want + "   "), std::string::npos) << value << ": " << line;
+  }
 }
 
 TEST(AreaLine, TitleHeldAtItsFullWidth) {

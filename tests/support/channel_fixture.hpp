@@ -25,7 +25,7 @@ class ChannelTest : public ::testing::Test {
   std::string Read(const std::string& name) const { return tree_.Read("start/" + name); }
   bool Has(const std::string& name) const { return tree_.Has("start/" + name); }
 
-  TempTree tree_;
+  ScratchTree tree_;
   ScopedCurrentDir cwd_;
   DosNames names_;
   Channels channels_;

@@ -73,7 +73,7 @@ inline bool RunningAsRoot() {
 
 // Runs this test binary again as the unprivileged user 65534 (from a copy the user can
 // reach), with only the given gtest filter and extra environment; the exit status.
-inline int RunTestAsNobody(const TempTree& tree, const std::string& filter,
+inline int RunTestAsNobody(const ScratchTree& tree, const std::string& filter,
                            const std::map<std::string, std::string>& environment) {
   const fs::path copy = tree / "test-binary";
   fs::copy_file("/proc/self/exe", copy, fs::copy_options::overwrite_existing);

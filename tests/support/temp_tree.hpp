@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 // A fresh directory, reachable by other users (so an unprivileged child can work in
 // it), removed with everything in it at the end.
-class TempTree {
+class ScratchTree {
  public:
-  TempTree() {
+  ScratchTree() {
     std::random_device entropy;
     for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
       std::ostringstream name;
@@ -40,7 +40,7 @@ class TempTree {
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
   }
-  ~TempTree() {
+  ~ScratchTree() {
     std::error_code ignored;
     for (auto it = fs::recursive_directory_iterator(root_, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
@@ -50,8 +50,8 @@ class TempTree {
     }
     fs::remove_all(root_, ignored);
   }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
+  ScratchTree(const ScratchTree&) = delete;
+  ScratchTree& operator=(const ScratchTree&) = delete;
 
   const fs::path& Root() const { return root_; }
   fs::path operator/(const std::string& relative) const { return root_ / relative; }

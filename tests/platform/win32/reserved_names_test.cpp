@@ -27,7 +27,7 @@ TEST(ReservedNames, DeviceNamesInAnyCaseWithAnyExtension) {
 }
 
 TEST(ReservedNames, RefusedForEveryOperationAndNeverFound) {
-  testing::TempTree tree;
+  testing::ScratchTree tree;
   for (const char* leaf : {"NUL", "con.dat", "COM1.TXT", "LPT2"}) {
     const std::string path = (tree / leaf).string();
     for (const OpenRequest& request : {OpenRequest{FileAccess::kRead, false, false, false},

@@ -14,13 +14,13 @@
 namespace pexor {
 namespace {
 
-using testing::TempTree;
+using testing::ScratchTree;
 
 constexpr OpenRequest kRead{FileAccess::kRead, false, false, false};
 constexpr OpenRequest kBinary{FileAccess::kReadWrite, true, false, false};
 
 TEST(Win32Appends, TheLockOrdersNodesAndLeavesReadingAndWritingAlone) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string path = tree.Write("PEXOR.REP", "pending").string();
   HostFile first = HostFile::Open(path, kBinary, "PEXOR.REP");
   ASSERT_TRUE(first.LockExclusive());
@@ -40,11 +40,11 @@ TEST(Win32Appends, TheLockOrdersNodesAndLeavesReadingAndWritingAlone) {
   second_node.join();
   EXPECT_TRUE(locked);
   other.Close();
-  EXPECT_EQ(TempTree::ReadFile(path), "pending+");
+  EXPECT_EQ(ScratchTree::ReadFile(path), "pending+");
 }
 
 TEST(Win32Appends, AnOpenFileKnowsWhenItsEntryIsGoneOrReplaced) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string path = tree.Write("PEXOR.REP", "a").string();
   HostFile file = HostFile::Open(path, kRead, "PEXOR.REP");
   EXPECT_TRUE(file.IsEntryAt(path));
@@ -59,7 +59,7 @@ TEST(Win32Appends, AnOpenFileKnowsWhenItsEntryIsGoneOrReplaced) {
 }
 
 TEST(Win32Appends, AHeadAndAFileGoToTheEndWhole) {
-  TempTree tree;
+  ScratchTree tree;
   for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{3} << 20}) {
     std::string text(size, 'r');
     for (std::size_t i = 0; i < size; i += 4096)
@@ -72,12 +72,12 @@ TEST(Win32Appends, AHeadAndAFileGoToTheEndWhole) {
     EXPECT_EQ(spool.BytesWritten(), static_cast<std::int64_t>(size + 4));
     spool.Close();
     source.Close();
-    EXPECT_TRUE(TempTree::ReadFile(spool_path) == "earlierHEAD" + text) << size;
+    EXPECT_TRUE(ScratchTree::ReadFile(spool_path) == "earlierHEAD" + text) << size;
   }
 }
 
 TEST(Win32Appends, ASourceShorterThanAskedIsNamed) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string source_path = tree.Write("PEXOR.REP", "short").string();
   const std::string spool_path = tree.Write("LOCAL.NET", "").string();
   HostFile source = HostFile::Open(source_path, kRead, "PEXOR.REP");

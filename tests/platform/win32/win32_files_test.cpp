@@ -13,7 +13,7 @@
 namespace pexor {
 namespace {
 
-using testing::TempTree;
+using testing::ScratchTree;
 
 constexpr OpenRequest kRead{FileAccess::kRead, false, false, false};
 constexpr OpenRequest kBinary{FileAccess::kReadWrite, true, false, false};
@@ -27,7 +27,7 @@ std::string OpenRefusal(const std::string& path, const OpenRequest& request, boo
 }
 
 TEST(Win32Files, RefusalsAreWordedAsOnLinux) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Dir("dir");
   bool absent = false;
   EXPECT_EQ(OpenRefusal((tree / "missing").string(), kRead, &absent), "No such file or directory");
@@ -46,7 +46,7 @@ TEST(Win32Files, RefusalsAreWordedAsOnLinux) {
 }
 
 TEST(Win32Files, OpensAreSharedForReadingWritingAndDeleting) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string path = tree.Write("PEXOR.REP", "report").string();
   HostFile first = HostFile::Open(path, kBinary, "PEXOR.REP");
   HostFile second = HostFile::Open(path, kAppend, "PEXOR.REP");
@@ -63,25 +63,25 @@ TEST(Win32Files, OpensAreSharedForReadingWritingAndDeleting) {
 }
 
 TEST(Win32Files, AppendsLandAtTheEndAndCanBeCutBack) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string path = tree.Write("LOCAL.NET", "head").string();
   HostFile ours = HostFile::Open(path, kAppend, "LOCAL.NET");
   HostFile theirs = HostFile::Open(path, kBinary, "LOCAL.NET");
   ours.Write("-a");
   theirs.Append("-b");  // a handle opened without appending still appends here
   ours.Write("-c");
-  EXPECT_EQ(TempTree::ReadFile(path), "head-a-b-c");
+  EXPECT_EQ(ScratchTree::ReadFile(path), "head-a-b-c");
   EXPECT_EQ(ours.BytesWritten(), 4);
   // A failed posting cuts the file back to where it was, through the appending handle.
   ours.Truncate(4);
   EXPECT_EQ(ours.Length(), 4);
   ours.Close();
   theirs.Close();
-  EXPECT_EQ(TempTree::ReadFile(path), "head");
+  EXPECT_EQ(ScratchTree::ReadFile(path), "head");
 }
 
 TEST(Win32Files, ReadingAndWritingAtAnOffsetLeaveTheFilePosition) {
-  TempTree tree;
+  ScratchTree tree;
   const std::string path = tree.Write("AREA.DAT", "0123456789").string();
   HostFile file = HostFile::Open(path, kBinary, "AREA.DAT");
   char byte[2] = {};
@@ -94,14 +94,14 @@ TEST(Win32Files, ReadingAndWritingAtAnOffsetLeaveTheFilePosition) {
   ASSERT_EQ(file.Read(byte, 1), 1u);
   EXPECT_EQ(byte[0], '1');
   file.Close();
-  EXPECT_EQ(TempTree::ReadFile(path), "01234567xy");
+  EXPECT_EQ(ScratchTree::ReadFile(path), "01234567xy");
 }
 
 TEST(Win32Files, NamesAreUtf8AndHostBytesCp437) {
   EXPECT_EQ(win32::Widen("\xC3\xBC"), L"\u00FC");  // UTF-8
   EXPECT_EQ(win32::Widen("\x81"), L"\u00FC");      // the same letter in CP437
   EXPECT_EQ(win32::Narrow(L"\u00FC\u2502"), "\xC3\xBC\xE2\x94\x82");
-  TempTree tree;
+  ScratchTree tree;
   const std::string path = tree.Root().string() + "/Gr\xC3\xBC\xC3\x9F.TXT";
   HostFile file = HostFile::Open(path, kBinary, "GRUSS.TXT");
   file.Close();

@@ -15,10 +15,10 @@ namespace {
 
 using testing::FakeEnvironment;
 using testing::ScopedCurrentDir;
-using testing::TempTree;
+using testing::ScratchTree;
 
 // The tree's path as the program spells a host path: "C:/users/.../pexor-test-...".
-std::string Key(const TempTree& tree) {
+std::string Key(const ScratchTree& tree) {
   return CanonicalPath(tree.Root().string()).value();
 }
 
@@ -29,7 +29,7 @@ std::string WithBackslashes(std::string path) {
 }
 
 TEST(Win32Names, AWindowsPathIsUsedAsItStands) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Write("BBS/DATA/USERFILE.DAT", "user");
   const std::string root = Key(tree);
   DosNames names(FakeEnvironment({}));
@@ -44,7 +44,7 @@ TEST(Win32Names, AWindowsPathIsUsedAsItStands) {
 }
 
 TEST(Win32Names, AMappedDriveStillMapsAndGivesTheCurrentDrive) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Write("host/BBS/MAIN.CFG", "cfg");
   const std::string host = Key(tree) + "/host";
   const ScopedCurrentDir in_main(tree / "host" / "BBS");
@@ -58,7 +58,7 @@ TEST(Win32Names, AMappedDriveStillMapsAndGivesTheCurrentDrive) {
 }
 
 TEST(Win32Names, ABadMappingIsRefusedNamingTheVariable) {
-  TempTree tree;
+  ScratchTree tree;
   DosNames names(FakeEnvironment({{"PEXOR_DRIVE_Q", tree.Root().string() + "\\missing"}}));
   try {
     names.Resolve("Q:\\BBS\\MAIN.CFG", "open");
@@ -70,7 +70,7 @@ TEST(Win32Names, ABadMappingIsRefusedNamingTheVariable) {
 }
 
 TEST(Win32Names, NativeNamesStartAtTheRootOfTheStartDrive) {
-  TempTree tree;
+  ScratchTree tree;
   tree.Write("x/MARK.TXT", "m");
   const std::string root = Key(tree);
   const ScopedCurrentDir in_tree(tree.Root());

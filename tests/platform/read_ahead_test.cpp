@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/host_file.hpp"
+#include "support/posix_fixtures.hpp"
 #include "support/temp_tree.hpp"
 
 namespace pexor {

@@ -258,6 +258,14 @@ std::size_t HostFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size
   return done;
 }
 
+// Windows does not say what its cache holds for a file: nothing counts as cached, so
+// whoever asks reads the ordinary way.
+std::size_t HostFile::ReadCachedAt(std::int64_t offset, char*, std::size_t) {
+  if (offset < 0)
+    Fail(kRead, ERROR_NEGATIVE_SEEK);
+  return 0;
+}
+
 void HostFile::WriteAll(std::string_view bytes, bool positioned, std::int64_t offset) {
   const HANDLE handle = HandleOf(fd_);
   std::size_t done = 0;

@@ -132,6 +132,17 @@ TEST(ExtensionOptions, RelativeValueWithoutAStartDirectoryIsRefused) {
 #endif
 }
 
+#ifndef PEXOR_WITH_HISTORY
+// The Windows build has no history; its option says so rather than being unknown.
+TEST(ExtensionOptions, HistoryIsNamedWhereTheBuildHasNone) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--history", "h.db"}, {"1", "--history=h.db"}}) {
+    EXPECT_EQ(Parse(words).error,
+              "pexor: --history is not available: this build has no run history");
+  }
+}
+#endif
+
 TEST(ExtensionOptions, HelpAndVersion) {
   EXPECT_TRUE(Parse({"1", "--help"}).options.help);
   EXPECT_TRUE(Parse({"--version", "NETWORKID=1"}).options.version);

@@ -42,6 +42,8 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // Any entry, a directory included, opened only to ask about it.
 UniqueHandle OpenEntry(const std::string& path) {
+  if (win32::NamesReservedDevice(path))
+    return UniqueHandle(nullptr);  // a device, never opened
   HANDLE handle = CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

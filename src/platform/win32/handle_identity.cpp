@@ -1,5 +1,6 @@
 #include "platform/win32/handle_identity.hpp"
 
+#include "platform/win32/reserved_names.hpp"
 #include "platform/win32/wide_text.hpp"
 
 namespace pexor::win32 {
@@ -14,6 +15,8 @@ std::optional<HandleIdentity> IdentityOfHandle(HANDLE handle) {
 }
 
 std::optional<HandleIdentity> IdentityOfPath(const std::string& path) {
+  if (NamesReservedDevice(path))
+    return std::nullopt;  // a device, never opened
   // Backup semantics: a directory opens too.
   const HANDLE handle = CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -77,6 +77,8 @@ std::string ReplacedFile(const std::string& path) {
 }
 
 void ReplaceFileWith(const std::string& path, std::string_view bytes) {
+  if (win32::NamesReservedDevice(path))
+    throw FileError(std::string(kWrite), path, std::string(kReservedDevice));
   const std::string target = ReplacedFile(path);
   if (win32::NamesReservedDevice(target))
     throw FileError(std::string(kWrite), path, std::string(kReservedDevice));

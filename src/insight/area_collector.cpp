@@ -26,9 +26,9 @@ void AreaCollector::BeginArea() {
   current_ = AreaActivity();
 }
 
-void AreaCollector::CountPostedTimes(std::span<const std::int32_t> posted_times,
-                                     std::int32_t today_day_number) {
-  current_.Count(posted_times, today_day_number);
+void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
+                               std::int32_t today_day_number) {
+  current_.Add(tally, posts, today_day_number);
 }
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/cp437.hpp"
@@ -41,12 +42,13 @@ class JsonWriter {
   // The name of the next value in an object.
   JsonWriter& Key(std::string_view name) {
     Next();
-    const std::size_t at = out_.size();
-    out_.resize(at + name.size() + 4);
-    char* key = out_.data() + at;
+    // The names are the program's own, short and needing no escapes.
+    char key[64];
+    const std::size_t length = std::min(name.size(), sizeof key - 4);
     key[0] = '"';
-    name.copy(key + 1, name.size());
-    std::memcpy(key + 1 + name.size(), "\": ", 3);
+    name.copy(key + 1, length);
+    std::memcpy(key + 1 + length, "\": ", 3);
+    out_.append(key, length + 4);
     keyed_ = true;
     return *this;
   }
@@ -86,13 +88,19 @@ class JsonWriter {
   // Counts by day on one line.
   void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
     Next();
-    out_ += '[';
+    // Built in a buffer of its own and appended once: every area has one.
+    char text[2 + kActivityDays * 22];
+    char* at = text;
+    *at++ = '[';
     for (std::size_t k = 0; k < counts.size(); ++k) {
-      if (k > 0)
-        out_ += ", ";
-      AppendWhole(out_, counts[k]);
+      if (k > 0) {
+        *at++ = ',';
+        *at++ = ' ';
+      }
+      at = WholeDigits(at, counts[k]);
     }
-    out_ += ']';
+    *at++ = ']';
+    out_.append(text, at);
   }
 
  private:

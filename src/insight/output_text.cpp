@@ -20,21 +20,6 @@ void AppendDigits(std::string& out, unsigned value, int width) {
 
 }  // namespace
 
-void AppendWhole(std::string& out, std::int64_t value) {
-  // Most are counts of a day or two digits: no conversion for them.
-  if (value >= 0 && value < 10) {
-    out += static_cast<char>('0' + value);
-    return;
-  }
-  if (value >= 10 && value < 100) {
-    const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-    out.append(two, 2);
-    return;
-  }
-  char text[24];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
 void AppendShortest(std::string& out, float value) {
   char text[64];
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);

@@ -97,12 +97,17 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
           block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize), kMessageHeaderSize);
       posted[static_cast<std::size_t>(r)] = PostedTimeOf(record);
     }
-    for (std::int64_t r = 0; r < records; ++r) {
-      statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
-    }
     if (observer) {
-      observer->CountPostedTimes(
-          std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today);
+      // The recent activity comes from the same days, in the same pass.
+      RecentTally tally;
+      tally.CountBlock(
+          std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today,
+          [&statistics](std::int64_t days) { statistics.Count(CountedAge(days)); });
+      observer->CountBlock(tally, records, today);
+    } else {
+      for (std::int64_t r = 0; r < records; ++r) {
+        statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
+      }
     }
   }
   // Unseen, a row wiped at the end of the last area and not painted since is wiped

@@ -38,16 +38,15 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
 }
 
 std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
-  // The first lines are found once, their places sorted, and each result then moved once.
-  std::vector<std::string_view> first_lines(results.size());
+  // The keys are made once: a large host's sort compares each line a dozen times.
+  std::vector<std::string> keys(results.size());
   std::vector<std::size_t> places(results.size());
   for (std::size_t i = 0; i < places.size(); ++i) {
-    first_lines[i] = FirstLine(results[i].line);
+    keys[i] = LineSortKey(FirstLine(results[i].line), order.SortKeyColumn);
     places[i] = i;
   }
   std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
-    return order.descending ? LineKeyLess(first_lines[b], first_lines[a], order.SortKeyColumn)
-                            : LineKeyLess(first_lines[a], first_lines[b], order.SortKeyColumn);
+    return order.descending ? keys[b] < keys[a] : keys[a] < keys[b];
   });
   std::vector<AreaResult> ordered;
   ordered.reserve(results.size());

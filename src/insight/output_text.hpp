@@ -32,5 +32,7 @@ inline void AppendWhole(std::string& out, std::int64_t value) {
 void AppendShortest(std::string& out, float value);
 // "YYYY-MM-DD" of a day number (as DayNumber gives them).
 void AppendIsoDate(std::string& out, std::int32_t day_number);
+// The same written at at (10 characters); returns the end.
+char* IsoDateDigits(char* at, std::int32_t day_number);
 
 }  // namespace pexor

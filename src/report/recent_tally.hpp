@@ -33,33 +33,12 @@ struct RecentTally {
   template <typename EachDays>
   void CountBlock(std::span<const std::int32_t> posted_times, std::int32_t today_day_number,
                   EachDays&& each_days) {
-    // Locals, so that the increments of the bins do not send them through memory.
-    std::int64_t block_undated = 0;
-    std::uint64_t fewest = fewest_days;
-    std::int64_t most = most_days;
-    const auto count = [&](std::array<std::int64_t, kDays + 1>& bins, std::int32_t t) {
-      const std::int64_t days = DaysSincePosted(t, today_day_number);
-      each_days(days);
-      // An undated post's key has its top bit set: above every dated one unsigned,
-      // below them signed. No branch on the data.
-      const std::uint64_t key =
-          static_cast<std::uint64_t>(days) | -static_cast<std::uint64_t>(t == 0);
-      ++bins[std::min<std::uint64_t>(key, kDays)];
-      block_undated += static_cast<std::int64_t>(key >> 63);
-      fewest = std::min(fewest, key);
-      most = std::max(most, static_cast<std::int64_t>(key));
-    };
-    const std::size_t size = posted_times.size();
-    std::size_t i = 0;
-    for (; i + kSets <= size; i += kSets) {
-      for (std::size_t set = 0; set < kSets; ++set)
-        count(by_age[set], posted_times[i + set]);
-    }
-    for (; i < size; ++i)
-      count(by_age[0], posted_times[i]);
-    undated += block_undated;
-    fewest_days = fewest;
-    most_days = most;
+    // Time 0 lies in the window only on a clock in January 1970.
+    if (DaysSincePosted(0, today_day_number) < static_cast<std::int64_t>(kDays))
+      CountDays<true>(posted_times, today_day_number, each_days);
+    else
+      CountDays<false>(posted_times, today_day_number, each_days);
+    CountUndatedAndExtremes(posted_times, today_day_number);
   }
 
   // The dated posts k days old (k below kDays).
@@ -69,6 +48,39 @@ struct RecentTally {
       posts += set[k];
     return posts;
   }
+
+ private:
+  // The bins, in the scan's own loop: a post in the future has negative days, beyond
+  // every bin unsigned. No branch on the data.
+  template <bool kZeroInWindow, typename EachDays>
+  void CountDays(std::span<const std::int32_t> posted_times, std::int32_t today_day_number,
+                 EachDays& each_days) {
+    const auto count = [&](std::array<std::int64_t, kDays + 1>& bins, std::int32_t t) {
+      const std::int64_t days = DaysSincePosted(t, today_day_number);
+      each_days(days);
+      std::uint64_t key = static_cast<std::uint64_t>(days);
+      if constexpr (kZeroInWindow)
+        key |= -static_cast<std::uint64_t>(t == 0);
+      ++bins[std::min<std::uint64_t>(key, kDays)];
+    };
+    const std::size_t size = posted_times.size();
+    std::size_t i = 0;
+    for (; i + kSets <= size; i += kSets) {
+      for (std::size_t set = 0; set < kSets; ++set)
+        count(by_age[set], posted_times[i + set]);
+    }
+    for (; i < size; ++i)
+      count(by_age[0], posted_times[i]);
+  }
+
+  // The undated posts and the days of the newest and oldest dated one, after the bins:
+  // a pass of its own over the times, four at a time.
+  void CountUndatedAndExtremes(std::span<const std::int32_t> posted_times,
+                               std::int32_t today_day_number);
+  void CountUndatedAndOldest(std::span<const std::int32_t> posted_times,
+                             std::int32_t today_day_number);
+  void CountUndatedNewestAndOldest(std::span<const std::int32_t> posted_times,
+                                   std::int32_t today_day_number);
 };
 
 }  // namespace pexor

@@ -19,17 +19,22 @@ void AppendCsvCell(std::string& out, std::string_view text) {
   const bool disarmed =
       !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
   const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
-  if (quoted)
-    out += '"';
+  if (!quoted) {
+    // Most cells: copied whole.
+    if (disarmed)
+      out += '\'';
+    out += text;
+    return;
+  }
+  out += '"';
   if (disarmed)
     out += '\'';
   for (const char c : text) {
     out += c;
-    if (quoted && c == '"')
+    if (c == '"')
       out += '"';
   }
-  if (quoted)
-    out += '"';
+  out += '"';
 }
 
 std::string CsvCell(std::string_view text) {

@@ -5,9 +5,13 @@
 namespace pexor {
 
 std::string HtmlEscaped(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
+  // Most texts hold nothing to escape: copied whole.
+  const std::size_t first = utf8.find_first_of("&<>\"'");
+  std::string out(utf8.substr(0, first));
+  if (first == std::string_view::npos)
+    return out;
+  out.reserve(utf8.size() + 16);
+  for (const char c : utf8.substr(first)) {
     switch (c) {
       case '&':
         out += "&amp;";

@@ -29,6 +29,22 @@ std::string MessageBaseName(const Run& run, const AreaRecord& area) {
   return MessageBaseName(SlotPath(run.system_paths, kMessageDirSlot), area);
 }
 
+namespace {
+
+// Apart from the scan's loop, so that the loop without an observer compiles as it
+// would alone.
+[[gnu::noinline]] void CountWithActivity(AreaStatistics& statistics, AreaObserver& observer,
+                                         std::span<const std::int32_t> posted_times,
+                                         std::int32_t today) {
+  // The recent activity comes from the same days, in the same pass.
+  RecentTally tally;
+  tally.CountBlock(posted_times, today,
+                   [&statistics](std::int64_t days) { statistics.Count(CountedAge(days)); });
+  observer.CountBlock(tally, static_cast<std::int64_t>(posted_times.size()), today);
+}
+
+}  // namespace
+
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   ScanBlock& block = scan.block;
   scan.read_ahead.Before(run, record_number);
@@ -98,12 +114,9 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
       posted[static_cast<std::size_t>(r)] = PostedTimeOf(record);
     }
     if (observer) {
-      // The recent activity comes from the same days, in the same pass.
-      RecentTally tally;
-      tally.CountBlock(
-          std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today,
-          [&statistics](std::int64_t days) { statistics.Count(CountedAge(days)); });
-      observer->CountBlock(tally, records, today);
+      CountWithActivity(
+          statistics, *observer,
+          std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today);
     } else {
       for (std::int64_t r = 0; r < records; ++r) {
         statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));

@@ -37,9 +37,13 @@ namespace {
                                          std::span<const std::int32_t> posted_times,
                                          std::int32_t today) {
   // The recent activity comes from the same days, in the same pass.
+  // The figures in a local, so that the increments of the bins do not send them
+  // through memory.
+  AreaStatistics figures = statistics;
   RecentTally tally;
   tally.CountBlock(posted_times, today,
-                   [&statistics](std::int64_t days) { statistics.Count(CountedAge(days)); });
+                   [&figures](std::int64_t days) { figures.Count(CountedAge(days)); });
+  statistics = figures;
   observer.CountBlock(tally, static_cast<std::int64_t>(posted_times.size()), today);
 }
 

@@ -51,9 +51,15 @@ std::string CsvText(const RunSummary& summary) {
   for (const AreaResult& area : summary.areas) {
     const AreaStatistics& s = area.statistics;
     const AreaActivity& a = area.activity;
-    AppendCsvCell(out, Cp437ToUtf8(area.file));
+    const auto host_text = [&out](std::string_view cp437) {
+      if (IsPrintableAscii(cp437))
+        AppendCsvCell(out, cp437);
+      else
+        AppendCsvCell(out, Cp437ToUtf8(cp437));
+    };
+    host_text(area.file);
     out += ',';
-    AppendCsvCell(out, Cp437ToUtf8(area.title));
+    host_text(area.title);
     // The figures never need quoting: laid out in one buffer, appended once.
     char text[256];
     char* at = text;

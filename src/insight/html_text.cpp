@@ -1,6 +1,7 @@
 #include "insight/html_text.hpp"
 
 #include "console/cp437.hpp"
+#include "insight/output_text.hpp"
 
 namespace pexor {
 
@@ -36,7 +37,7 @@ std::string HtmlEscaped(std::string_view utf8) {
 }
 
 std::string HtmlHostText(std::string_view cp437) {
-  return HtmlEscaped(Cp437ToUtf8(cp437));
+  return HtmlEscaped(IsPrintableAscii(cp437) ? std::string(cp437) : Cp437ToUtf8(cp437));
 }
 
 }  // namespace pexor

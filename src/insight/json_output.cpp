@@ -59,7 +59,18 @@ class JsonWriter {
     text_.get_ref<std::string&>().assign(utf8);
     escaper_.dump(text_, false, false, 0);
   }
-  void HostText(std::string_view cp437) { String(Cp437ToUtf8(cp437)); }
+  void HostText(std::string_view cp437) {
+    // Most titles need neither converting nor escaping: the library would copy them as
+    // they are.
+    if (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos) {
+      Next();
+      out_ += '"';
+      out_ += cp437;
+      out_ += '"';
+      return;
+    }
+    String(Cp437ToUtf8(cp437));
+  }
   void Whole(std::int64_t value) {
     Next();
     AppendWhole(out_, value);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pexor {
 
@@ -22,6 +23,16 @@ inline char* WholeDigits(char* at, std::int64_t value) {
     return at + 2;
   }
   return std::to_chars(at, at + 20, value).ptr;
+}
+
+// True when every byte is printable ASCII: a host text that reads the same in CP437
+// and in UTF-8.
+inline bool IsPrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E)
+      return false;
+  }
+  return true;
 }
 
 inline void AppendWhole(std::string& out, std::int64_t value) {

@@ -14,6 +14,25 @@ Lanes Splat(std::int32_t value) {
   return Lanes{value, value, value, value};
 }
 
+// Hands the times to take four at a time. A short last group is filled with 0,
+// undated; returns minus the number of those fillers, to be added to the undated.
+template <typename Take>
+std::int64_t ForEachFour(std::span<const std::int32_t> posted_times, Take& take) {
+  const std::size_t whole = posted_times.size() / kLanes * kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    Lanes t;
+    std::memcpy(&t, posted_times.data() + i, sizeof t);
+    take(t);
+  }
+  if (whole < posted_times.size()) {
+    Lanes t = Splat(0);
+    std::memcpy(&t, posted_times.data() + whole,
+                (posted_times.size() - whole) * sizeof(std::int32_t));
+    take(t);
+  }
+  return -static_cast<std::int64_t>((kLanes - posted_times.size() % kLanes) % kLanes);
+}
+
 // The last second of the day with the given number that a 32-bit time holds; whether
 // no 32-bit time lies on or before that day.
 struct LastDated {
@@ -62,20 +81,7 @@ void RecentTally::CountUndatedAndOldest(std::span<const std::int32_t> posted_tim
     const Lanes earlier = earliest < oldest_lanes;
     oldest_lanes = (earliest & earlier) | (oldest_lanes & ~earlier);
   };
-  const std::size_t whole = posted_times.size() / kLanes * kLanes;
-  for (std::size_t i = 0; i < whole; i += kLanes) {
-    Lanes t;
-    std::memcpy(&t, posted_times.data() + i, sizeof t);
-    take(t);
-  }
-  if (whole < posted_times.size()) {
-    Lanes t = zero;
-    std::memcpy(&t, posted_times.data() + whole,
-                (posted_times.size() - whole) * sizeof(std::int32_t));
-    take(t);
-  }
-  std::int64_t block_undated =
-      -static_cast<std::int64_t>((kLanes - posted_times.size() % kLanes) % kLanes);
+  std::int64_t block_undated = ForEachFour(posted_times, take);
   std::int32_t oldest = std::numeric_limits<std::int32_t>::max();
   for (std::size_t lane = 0; lane < kLanes; ++lane) {
     block_undated += undated_lanes[lane];
@@ -91,7 +97,7 @@ void RecentTally::CountUndatedNewestAndOldest(std::span<const std::int32_t> post
   const std::int32_t last_dated = dated.time;
   const bool none_dated = dated.none;
   // Four at a time in 32-bit lanes (the compiler's vectors, so no one instruction set is
-  // named). A short last group is filled with 0, undated, and taken off again.
+  // named).
   const Lanes last = Splat(last_dated);
   const Lanes none = Splat(none_dated ? -1 : 0);
   const Lanes zero = Splat(0);
@@ -108,20 +114,7 @@ void RecentTally::CountUndatedNewestAndOldest(std::span<const std::int32_t> post
     newest_lanes = (as_newest & later) | (newest_lanes & ~later);
     oldest_lanes = (as_oldest & earlier) | (oldest_lanes & ~earlier);
   };
-  const std::size_t whole = posted_times.size() / kLanes * kLanes;
-  for (std::size_t i = 0; i < whole; i += kLanes) {
-    Lanes t;
-    std::memcpy(&t, posted_times.data() + i, sizeof t);
-    take(t);
-  }
-  if (whole < posted_times.size()) {
-    Lanes t = zero;
-    std::memcpy(&t, posted_times.data() + whole,
-                (posted_times.size() - whole) * sizeof(std::int32_t));
-    take(t);
-  }
-  std::int64_t block_undated =
-      -static_cast<std::int64_t>((kLanes - posted_times.size() % kLanes) % kLanes);
+  std::int64_t block_undated = ForEachFour(posted_times, take);
   std::int32_t newest = std::numeric_limits<std::int32_t>::min();
   std::int32_t oldest = std::numeric_limits<std::int32_t>::max();
   for (std::size_t lane = 0; lane < kLanes; ++lane) {

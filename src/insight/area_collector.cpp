@@ -48,11 +48,23 @@ std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const Rep
   std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
     return order.descending ? keys[b] < keys[a] : keys[a] < keys[b];
   });
-  std::vector<AreaResult> ordered;
-  ordered.reserve(results.size());
-  for (const std::size_t place : places)
-    ordered.push_back(std::move(results[place]));
-  return ordered;
+  // Moved into place within the vector, a cycle of the permutation at a time: a second
+  // vector of results would be fresh memory, a fault per page.
+  std::vector<bool> placed(results.size(), false);
+  for (std::size_t start = 0; start < results.size(); ++start) {
+    if (placed[start])
+      continue;
+    AreaResult first = std::move(results[start]);
+    std::size_t at = start;
+    while (places[at] != start) {
+      results[at] = std::move(results[places[at]]);
+      placed[at] = true;
+      at = places[at];
+    }
+    results[at] = std::move(first);
+    placed[at] = true;
+  }
+  return results;
 }
 
 }  // namespace pexor

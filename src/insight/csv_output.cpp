@@ -43,8 +43,8 @@ std::string CsvCell(std::string_view text) {
   return cell;
 }
 
-std::string CsvText(const RunSummary& summary) {
-  std::string out;
+void CsvText(const RunSummary& summary, std::string& out) {
+  out.clear();
   out.reserve(kHeader.size() + summary.areas.size() * 128);
   out += kHeader;
   out += kRowEnd;
@@ -90,7 +90,12 @@ std::string CsvText(const RunSummary& summary) {
     at += kRowEnd.copy(at, kRowEnd.size());
     out.append(text, at);
   }
-  return out;
+}
+
+std::string CsvText(const RunSummary& summary) {
+  std::string text;
+  CsvText(summary, text);
+  return text;
 }
 
 }  // namespace pexor

@@ -177,11 +177,11 @@ std::string Total(std::string_view label, std::int64_t value) {
 
 }  // namespace
 
-std::string HtmlPage(const RunSummary& summary) {
+void HtmlPage(const RunSummary& summary, std::string& page) {
   const std::string title = HtmlHostText(summary.title);
   const std::string generated = IsoDateTime(summary.generated);
   const ActivityTotals& t = summary.totals;
-  std::string page;
+  page.clear();
   page.reserve(kHead.size() + kStyle.size() + kScript.size() + summary.areas.size() * 800);
   page += kHead;
   page += "<title>" + title + "</title>\n";
@@ -217,7 +217,12 @@ std::string HtmlPage(const RunSummary& summary) {
   page += "</tbody>\n</table>\n</div>\n";
   page += kScript;
   page += "</body>\n</html>\n";
-  return page;
+}
+
+std::string HtmlPage(const RunSummary& summary) {
+  std::string text;
+  HtmlPage(summary, text);
+  return text;
 }
 
 }  // namespace pexor

@@ -217,8 +217,8 @@ void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_da
 
 }  // namespace
 
-std::string JsonText(const RunSummary& summary) {
-  std::string out;
+void JsonText(const RunSummary& summary, std::string& out) {
+  out.clear();
   out.reserve(1024 + summary.areas.size() * 640);
   JsonWriter json(out);
   json.Open('{');
@@ -254,7 +254,12 @@ std::string JsonText(const RunSummary& summary) {
   json.Close(']');
   json.Close('}');
   out += '\n';
-  return out;
+}
+
+std::string JsonText(const RunSummary& summary) {
+  std::string text;
+  JsonText(summary, text);
+  return text;
 }
 
 }  // namespace pexor

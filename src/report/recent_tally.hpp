@@ -33,7 +33,7 @@ struct RecentTally {
   template <typename EachDays>
   void CountBlock(std::span<const std::int32_t> posted_times, std::int32_t today_day_number,
                   EachDays&& each_days) {
-    // Time 0 lies in the window only on a clock in January 1970.
+    // Time 0 lies in the window only on a clock within 30 days of it.
     if (DaysSincePosted(0, today_day_number) < static_cast<std::int64_t>(kDays))
       CountDays<true>(posted_times, today_day_number, each_days);
     else

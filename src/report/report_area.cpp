@@ -36,9 +36,8 @@ namespace {
 [[gnu::noinline]] void CountWithActivity(AreaStatistics& statistics, AreaObserver& observer,
                                          std::span<const std::int32_t> posted_times,
                                          std::int32_t today) {
-  // The recent activity comes from the same days, in the same pass.
-  // The figures in a local, so that the increments of the bins do not send them
-  // through memory.
+  // The recent activity comes from the same days, in the same pass; the figures are
+  // kept in a local, so that the increments of the bins do not send them through memory.
   AreaStatistics figures = statistics;
   RecentTally tally;
   tally.CountBlock(posted_times, today,

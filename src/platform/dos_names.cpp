@@ -240,10 +240,10 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
 
   auto kept = listings_.find(directory_key);
   if (kept == listings_.end()) {
-    const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+    std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
     if (!names)
       return component;
-    kept = listings_.emplace(directory_key, DirectoryListing(*names)).first;
+    kept = listings_.emplace(directory_key, DirectoryListing(std::move(*names))).first;
     ++generation_;
     const std::string* found = kept->second.Find(component);
     listed = found != nullptr;
@@ -260,13 +260,13 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
       ExamineEntry(JoinPath(directory, component)).kind == EntryKind::kMissing) {
     return component;
   }
-  const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+  std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
   ++generation_;
   if (!names) {
     listings_.erase(kept);
     return component;
   }
-  kept->second = DirectoryListing(*names);
+  kept->second = DirectoryListing(std::move(*names));
   const std::string* found = kept->second.Find(component);
   listed = found != nullptr;
   return found ? *found : component;
@@ -374,10 +374,11 @@ std::optional<FoundFile> DosNames::SearchDirectory(const HostPath& where,
     auto kept = listings_.find(where.directory_key);
     const bool fresh = kept == listings_.end() || pass > 0;
     if (fresh) {
-      const std::optional<std::vector<std::string>> names = ReadDirectoryNames(where.directory);
+      std::optional<std::vector<std::string>> names = ReadDirectoryNames(where.directory);
       if (!names)
         return std::nullopt;
-      kept = listings_.insert_or_assign(where.directory_key, DirectoryListing(*names)).first;
+      kept = listings_.insert_or_assign(where.directory_key, DirectoryListing(std::move(*names)))
+                 .first;
       ++generation_;
     }
     for (const std::string& entry : kept->second.Names()) {

@@ -24,6 +24,8 @@ struct Channels::Entry {
   bool at_end = false;
   // Text not yet written ("OUTPUT", "APPEND").
   std::string pending;
+  // The trace log's line being written.
+  std::string line;
   // Records read ahead on a "RANDOM" channel opened for reading only.
   bool read_only = false;
   std::vector<char> window;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@ struct Channels::Entry {
   HostFile file;
   HostPath where;  // where the open found the file
   // Read-ahead of "INPUT" lines.
-  std::vector<char> buffer;
+  std::unique_ptr<char[]> buffer;
   std::size_t next = 0;
   std::size_t end = 0;
   bool at_end = false;

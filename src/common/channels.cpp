@@ -195,13 +195,14 @@ bool Channels::ReadLine(std::int16_t channel, std::string& line) {
   Entry& entry = Get(channel, kRead);
   if (entry.mode != ChannelMode::kInput)
     WrongMode(kRead, entry.file.Name(), channel);
-  if (entry.buffer.empty())
-    entry.buffer.resize(kLineBufferSize);
+  // Not cleared: only what a read put there is looked at.
+  if (!entry.buffer)
+    entry.buffer.reset(new char[kLineBufferSize]);
   const auto fill = [&entry]() {
     if (entry.at_end)
       return false;
     entry.next = 0;
-    entry.end = entry.file.Read(entry.buffer.data(), entry.buffer.size());
+    entry.end = entry.file.Read(entry.buffer.get(), kLineBufferSize);
     entry.at_end = entry.end == 0;
     return !entry.at_end;
   };
@@ -212,7 +213,7 @@ bool Channels::ReadLine(std::int16_t channel, std::string& line) {
     if (entry.next == entry.end && !fill())
       return any;
     any = true;
-    const char* start = entry.buffer.data() + entry.next;
+    const char* start = entry.buffer.get() + entry.next;
     const std::size_t available = entry.end - entry.next;
     std::size_t length = 0;
     while (length < available && start[length] != '\r' && start[length] != '\n')

@@ -92,6 +92,9 @@ void AppendOrderedLines(Channels& channels, std::string_view source, std::string
   std::int16_t to = 0;
   try {
     std::string content;
+    // The whole file is read into one string: room for what it held at the open.
+    content.reserve(
+        static_cast<std::size_t>(std::max<std::int64_t>(channels.OpenedLength(from), 0)));
     char block[64 * 1024];
     for (std::int64_t offset = 0;;) {
       const std::size_t got = channels.ReadAt(from, offset, block, sizeof block);

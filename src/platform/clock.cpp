@@ -33,18 +33,6 @@ LocalDateTime LocalNow() {
   return ZonedNow().local;
 }
 
-LocalDateTime LocalClock::operator()() {
-  const std::time_t now = std::time(nullptr);
-  if (!known_ || static_cast<std::int64_t>(now) != second_) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    local_ = FromTm(local);
-    second_ = static_cast<std::int64_t>(now);
-    known_ = true;
-  }
-  return local_;
-}
-
 ZonedDateTime ZonedNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,14 @@ struct Channels::Entry {
   HostFile file;
   HostPath where;  // where the open found the file
   // Read-ahead of "INPUT" lines.
-  std::vector<char> buffer;
+  std::unique_ptr<char[]> buffer;
   std::size_t next = 0;
   std::size_t end = 0;
   bool at_end = false;
   // Text not yet written ("OUTPUT", "APPEND").
   std::string pending;
+  // The trace log's line being written.
+  std::string line;
   // Records read ahead on a "RANDOM" channel opened for reading only.
   bool read_only = false;
   std::vector<char> window;

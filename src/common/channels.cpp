@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,26 +44,32 @@ std::string ChannelLabel(std::int16_t channel) {
 }
 
 // The opens to try, in order, for a mode and access.
-std::vector<OpenRequest> RequestsFor(ChannelMode mode, ChannelAccess access) {
+std::span<const OpenRequest> RequestsFor(ChannelMode mode, ChannelAccess access) {
+  static constexpr OpenRequest kInput[] = {{FileAccess::kRead, false, false, false}};
+  static constexpr OpenRequest kOutput[] = {{FileAccess::kWrite, true, true, false}};
+  static constexpr OpenRequest kAppend[] = {{FileAccess::kReadWrite, true, false, true}};
+  static constexpr OpenRequest kRead[] = {{FileAccess::kRead, true, false, false}};
+  static constexpr OpenRequest kWrite[] = {{FileAccess::kWrite, true, false, false}};
+  static constexpr OpenRequest kAny[] = {{FileAccess::kReadWrite, true, false, false},
+                                         {FileAccess::kWrite, true, false, false},
+                                         {FileAccess::kRead, true, false, false}};
   switch (mode) {
     case ChannelMode::kInput:
-      return {{FileAccess::kRead, false, false, false}};
+      return kInput;
     case ChannelMode::kOutput:
     case ChannelMode::kTraceLog:
-      return {{FileAccess::kWrite, true, true, false}};
+      return kOutput;
     case ChannelMode::kAppend:
-      return {{FileAccess::kReadWrite, true, false, true}};
+      return kAppend;
     case ChannelMode::kBinary:
     case ChannelMode::kRandom:
       switch (access) {
         case ChannelAccess::kRead:
-          return {{FileAccess::kRead, true, false, false}};
+          return kRead;
         case ChannelAccess::kWrite:
-          return {{FileAccess::kWrite, true, false, false}};
+          return kWrite;
         case ChannelAccess::kAny:
-          return {{FileAccess::kReadWrite, true, false, false},
-                  {FileAccess::kWrite, true, false, false},
-                  {FileAccess::kRead, true, false, false}};
+          return kAny;
       }
   }
   return {};
@@ -106,18 +113,20 @@ std::int16_t Channels::LowestFree() const {
   return channel;
 }
 
-HostPath Channels::OpenEntry(std::int16_t channel, std::string_view name, ChannelMode mode,
-                             ChannelAccess access, std::int32_t record_length) {
-  const std::string display = DisplayName(name);
+const HostPath& Channels::OpenEntry(std::int16_t channel, std::string_view name, ChannelMode mode,
+                                    ChannelAccess access, std::int32_t record_length) {
+  const std::string_view display = NameBeforeNul(name);
   if (channel < 1) {
-    throw FileError(std::string(kOpen), display, ChannelLabel(channel) + " is not a file channel");
+    throw FileError(std::string(kOpen), std::string(display),
+                    ChannelLabel(channel) + " is not a file channel");
   }
   if (IsOpen(channel)) {
-    throw FileError(std::string(kOpen), display, ChannelLabel(channel) + " is already open");
+    throw FileError(std::string(kOpen), std::string(display),
+                    ChannelLabel(channel) + " is already open");
   }
   const NameUse use = mode == ChannelMode::kInput ? NameUse::kLookUp : NameUse::kCreate;
   HostPath where = names_.Resolve(name, kOpen, use);
-  const std::vector<OpenRequest> requests = RequestsFor(mode, access);
+  const std::span<const OpenRequest> requests = RequestsFor(mode, access);
 
   OpenAttempt opened;
   std::string first_reason;
@@ -142,22 +151,25 @@ HostPath Channels::OpenEntry(std::int16_t channel, std::string_view name, Channe
     first_reason.clear();
   }
   if (!opened.file.IsOpen())
-    throw FileError(std::string(kOpen), display, first_reason);
+    throw FileError(std::string(kOpen), std::string(display), first_reason);
 
   auto entry = std::make_unique<Entry>();
   entry->mode = mode;
   entry->read_only = access == ChannelAccess::kRead;
   entry->record_length = record_length;
   entry->file = std::move(opened.file);
-  entry->where = where;
-  if (remember_opened_)
-    opened_files_.push_back({entry->file.Identity(), where.directory_key, where.leaf});
+  entry->where = std::move(where);
+  if (remember_opened_) {
+    opened_files_.push_back(
+        {entry->file.Identity(), entry->where.directory_key, entry->where.leaf});
+  }
   if (observer_) {
     entry->file.ObserveWrites(
         [observer = observer_, channel](std::size_t bytes) { observer(channel, bytes); });
   }
+  const HostPath& opened_where = entry->where;
   open_.emplace(channel, std::move(entry));
-  return where;
+  return opened_where;
 }
 
 void Channels::Open(std::int16_t channel, std::string_view name, ChannelMode mode,
@@ -183,13 +195,14 @@ bool Channels::ReadLine(std::int16_t channel, std::string& line) {
   Entry& entry = Get(channel, kRead);
   if (entry.mode != ChannelMode::kInput)
     WrongMode(kRead, entry.file.Name(), channel);
-  if (entry.buffer.empty())
-    entry.buffer.resize(kLineBufferSize);
+  // Not cleared: only what a read put there is looked at.
+  if (!entry.buffer)
+    entry.buffer.reset(new char[kLineBufferSize]);
   const auto fill = [&entry]() {
     if (entry.at_end)
       return false;
     entry.next = 0;
-    entry.end = entry.file.Read(entry.buffer.data(), entry.buffer.size());
+    entry.end = entry.file.Read(entry.buffer.get(), kLineBufferSize);
     entry.at_end = entry.end == 0;
     return !entry.at_end;
   };
@@ -200,7 +213,7 @@ bool Channels::ReadLine(std::int16_t channel, std::string& line) {
     if (entry.next == entry.end && !fill())
       return any;
     any = true;
-    const char* start = entry.buffer.data() + entry.next;
+    const char* start = entry.buffer.get() + entry.next;
     const std::size_t available = entry.end - entry.next;
     std::size_t length = 0;
     while (length < available && start[length] != '\r' && start[length] != '\n')
@@ -227,10 +240,9 @@ void Channels::WriteLine(std::int16_t channel, std::string_view text) {
     WrongMode(kWrite, entry.file.Name(), channel);
   }
   if (entry.mode == ChannelMode::kTraceLog) {
-    std::string line;
-    line.reserve(text.size() + kLineEnd.size());
-    line.append(text).append(kLineEnd);
-    entry.file.Write(line);
+    // One line per open: the channel's own buffer is reused for each.
+    entry.line.assign(text).append(kLineEnd);
+    entry.file.Write(entry.line);
     return;
   }
   entry.pending.append(text).append(kLineEnd);

@@ -118,8 +118,9 @@ class Channels {
   struct Entry;
   Entry& Get(std::int16_t channel, std::string_view operation);
   const Entry* Find(std::int16_t channel) const;
-  HostPath OpenEntry(std::int16_t channel, std::string_view name, ChannelMode mode,
-                     ChannelAccess access, std::int32_t record_length);
+  // Where the open found the file, as the channel keeps it.
+  const HostPath& OpenEntry(std::int16_t channel, std::string_view name, ChannelMode mode,
+                            ChannelAccess access, std::int32_t record_length);
 
   DosNames& names_;
   std::map<std::int16_t, std::unique_ptr<Entry>> open_;

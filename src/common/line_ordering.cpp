@@ -1,6 +1,7 @@
 #include "common/line_ordering.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace pexor {
@@ -17,6 +18,28 @@ unsigned char SortByte(char c) {
 bool KeyLess(std::string_view a, std::string_view b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                       [](char x, char y) { return SortByte(x) < SortByte(y); });
+}
+
+// The first bytes of a key as SortByte sees them, in one number, zero-padded: where two
+// heads differ, they order their keys as KeyLess does (a padded byte stands only where
+// a key has ended, before bytes that are not zero); equal heads leave it to KeyLess.
+std::uint64_t KeyHead(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < sizeof head; ++i)
+    head = head << 8 | (i < key.size() ? SortByte(key[i]) : 0u);
+  return head;
+}
+
+struct KeyedLine {
+  std::uint64_t head;
+  std::string_view key;
+  std::string_view line;
+};
+
+bool KeyedLess(const KeyedLine& a, const KeyedLine& b) {
+  if (a.head != b.head)
+    return a.head < b.head;
+  return KeyLess(a.key, b.key);
 }
 
 std::vector<std::string_view> SplitLines(std::string_view content) {
@@ -55,15 +78,21 @@ std::string LineSortKey(std::string_view line, std::int32_t key_column) {
 }
 
 std::string OrderLines(std::string_view content, std::int32_t key_column, bool descending) {
-  std::vector<std::string_view> lines = SplitLines(content);
-  std::stable_sort(
-      lines.begin(), lines.end(), [key_column, descending](std::string_view a, std::string_view b) {
-        return descending ? LineKeyLess(b, a, key_column) : LineKeyLess(a, b, key_column);
-      });
+  const std::size_t skip = key_column > 1 ? static_cast<std::size_t>(key_column) - 1 : 0;
+  std::vector<KeyedLine> lines;
+  for (std::string_view line : SplitLines(content)) {
+    const std::string_view key = line.size() > skip ? line.substr(skip) : std::string_view();
+    lines.push_back({KeyHead(key), key, line});
+  }
+  // Each comparison is mostly one of two numbers: the keys' heads are worked out once.
+  std::stable_sort(lines.begin(), lines.end(),
+                   [descending](const KeyedLine& a, const KeyedLine& b) {
+                     return descending ? KeyedLess(b, a) : KeyedLess(a, b);
+                   });
   std::string ordered;
   ordered.reserve(content.size() + kLineEnd.size());
-  for (std::string_view line : lines)
-    ordered.append(line).append(kLineEnd);
+  for (const KeyedLine& keyed : lines)
+    ordered.append(keyed.line).append(kLineEnd);
   return ordered;
 }
 
@@ -74,6 +103,9 @@ void AppendOrderedLines(Channels& channels, std::string_view source, std::string
   std::int16_t to = 0;
   try {
     std::string content;
+    // The whole file is read into one string: room for what it held at the open.
+    content.reserve(
+        static_cast<std::size_t>(std::max<std::int64_t>(channels.OpenedLength(from), 0)));
     char block[64 * 1024];
     for (std::int64_t offset = 0;;) {
       const std::size_t got = channels.ReadAt(from, offset, block, sizeof block);

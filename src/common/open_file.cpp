@@ -34,9 +34,13 @@ ChannelAccess AccessNamed(std::string_view access) {
 
 std::string OpenTraceLine(std::string_view name, std::string_view mode, std::string_view access,
                           std::int16_t channel, std::int32_t record_length) {
+  const std::string channel_text = IntToText(channel);
+  const std::string length_text = LongToText(record_length);
   std::string line;
+  line.reserve(name.size() + mode.size() + access.size() + channel_text.size() +
+               length_text.size() + 4);
   line.append(name).append(",").append(mode).append(",").append(access).append(",");
-  line.append(IntToText(channel)).append(",").append(LongToText(record_length));
+  line.append(channel_text).append(",").append(length_text);
   return line;
 }
 

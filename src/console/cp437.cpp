@@ -52,9 +52,8 @@ void AppendCp437AsUtf8(std::string& out, unsigned char byte) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+void AppendCp437TextAsUtf8(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
   while (!bytes.empty()) {
     // Printable ASCII is its own glyph: copied a run at a time.
     std::size_t run = 0;
@@ -66,6 +65,11 @@ std::string Cp437ToUtf8(std::string_view bytes) {
     AppendCp437AsUtf8(out, static_cast<unsigned char>(bytes[run]));
     bytes.remove_prefix(run + 1);
   }
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  AppendCp437TextAsUtf8(out, bytes);
   return out;
 }
 

@@ -10,6 +10,8 @@ namespace pexor {
 
 char32_t Cp437Glyph(unsigned char byte);
 void AppendCp437AsUtf8(std::string& out, unsigned char byte);
+// The same for every byte of the text, added to out.
+void AppendCp437TextAsUtf8(std::string& out, std::string_view bytes);
 std::string Cp437ToUtf8(std::string_view bytes);
 
 }  // namespace pexor

@@ -8,9 +8,13 @@ namespace pexor {
 namespace {
 
 // Blank and NUL both show as an empty cell.
-std::string TextLine(std::string_view text) {
+std::string_view WithoutTrailingBlanks(std::string_view text) {
   const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  std::string line = Cp437ToUtf8(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+std::string TextLine(std::string_view text) {
+  std::string line = Cp437ToUtf8(WithoutTrailingBlanks(text));
   line += '\n';
   return line;
 }
@@ -25,7 +29,8 @@ void PlainRenderer::Text(std::string_view text) {
 }
 
 void PlainRenderer::LineEnd() {
-  out_ += TextLine(line_);
+  AppendCp437TextAsUtf8(out_, WithoutTrailingBlanks(line_));
+  out_ += '\n';
   line_.clear();
 }
 

@@ -3,9 +3,11 @@
 // zero, so every reader is total over whatever a file holds.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,9 +37,9 @@ std::string GetText(std::string_view record, std::size_t offset, std::size_t wid
 
 template <std::size_t N>
 std::array<char, N> GetBytes(std::string_view record, std::size_t offset) {
-  std::array<char, N> bytes{};
-  for (std::size_t i = 0; i < N; ++i)
-    bytes[i] = static_cast<char>(RecordByte(record, offset + i));
+  std::array<char, N> bytes{};  // zero past the end of the record
+  if (offset < record.size())
+    std::memcpy(bytes.data(), record.data() + offset, std::min(N, record.size() - offset));
   return bytes;
 }
 

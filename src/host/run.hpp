@@ -21,7 +21,7 @@ struct Run {
   Console& console;
   DosNames& names;
   Channels& channels;
-  Clock clock = LocalNow;
+  Clock clock = LocalClock();
 
   ProgramIdentity identity;
   std::string command_line;

@@ -22,6 +22,18 @@ std::string DateText(const LocalDateTime& when);
 // Reads the system clock (local time, no zone arithmetic of our own).
 LocalDateTime LocalNow();
 
+// LocalNow, with the conversion to local time made once per second of the clock: a
+// scan reads the clock at every block of every area.
+class LocalClock {
+ public:
+  LocalDateTime operator()();
+
+ private:
+  std::int64_t second_ = 0;
+  bool known_ = false;
+  LocalDateTime local_;
+};
+
 // The local date and time with the zone's offset from UTC, for time stamps that other
 // programs read.
 struct ZonedDateTime {

@@ -1,5 +1,7 @@
 #include "platform/dos_name_syntax.hpp"
 
+#include <algorithm>
+
 namespace pexor {
 
 namespace {
@@ -28,6 +30,8 @@ DosNameSyntax ParseDosName(std::string_view name) {
     parsed.root = NameRoot::kCurrentDrive;
   }
   const bool rooted = parsed.root != NameRoot::kRelative;
+  parsed.components.reserve(
+      static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), IsSeparator)) + 1);
 
   std::size_t start = 0;
   while (start <= rest.size()) {

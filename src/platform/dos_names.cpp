@@ -31,6 +31,13 @@ std::string JoinPath(const std::string& directory, const std::string& component)
   return directory + "/" + component;
 }
 
+// JoinPath in place, for a path about to grow by a component.
+void AppendComponent(std::string& path, const std::string& component) {
+  if (!path.empty() && path.back() != '/')
+    path.push_back('/');
+  path.append(component);
+}
+
 std::string ParentKey(const std::string& key) {
   const std::size_t slash = key.find_last_of('/');
   if (slash == std::string::npos)
@@ -253,10 +260,10 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
 
   auto kept = listings_.find(directory_key);
   if (kept == listings_.end()) {
-    const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+    std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
     if (!names)
       return component;
-    kept = listings_.emplace(directory_key, DirectoryListing(*names)).first;
+    kept = listings_.emplace(directory_key, DirectoryListing(std::move(*names))).first;
     ++generation_;
     const std::string* found = kept->second.Find(component);
     listed = found != nullptr;
@@ -273,13 +280,13 @@ std::string DosNames::MatchComponent(const std::string& directory, const std::st
       ExamineEntry(JoinPath(directory, component)).kind == EntryKind::kMissing) {
     return component;
   }
-  const std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
+  std::optional<std::vector<std::string>> names = ReadDirectoryNames(directory);
   ++generation_;
   if (!names) {
     listings_.erase(kept);
     return component;
   }
-  kept->second = DirectoryListing(*names);
+  kept->second = DirectoryListing(std::move(*names));
   const std::string* found = kept->second.Find(component);
   listed = found != nullptr;
   return found ? *found : component;
@@ -299,7 +306,11 @@ std::optional<HostPath> DosNames::ResolveName(const DosNameSyntax& syntax, NameU
       kept_directory_.root == syntax.root && kept_directory_.drive == syntax.drive &&
       std::equal(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(directories),
                  kept_directory_.components.begin(), kept_directory_.components.end())) {
+    // Room for the leaf too: the path and key are built once, then handed over.
+    const std::size_t leaf_room = components.back().size() + 1;
+    path.reserve(kept_directory_.path.size() + leaf_room);
     path = kept_directory_.path;
+    key.reserve(kept_directory_.key.size() + leaf_room);
     key = kept_directory_.key;
     out.from_kept_listing = kept_directory_.from_kept_listing;
     first = directories;
@@ -332,8 +343,8 @@ std::optional<HostPath> DosNames::ResolveName(const DosNameSyntax& syntax, NameU
                                                 last ? use : NameUse::kLookUp, listed, kept_match);
       out.from_kept_listing = out.from_kept_listing || kept_match;
       from_listings_alone = from_listings_alone && (component.front() == '.' || kept_match);
-      path = JoinPath(path, actual);
-      key = JoinPath(key, actual);
+      AppendComponent(path, actual);
+      AppendComponent(key, actual);
       out.leaf = actual;
       out.leaf_listed = listed;
     }
@@ -348,8 +359,8 @@ std::optional<HostPath> DosNames::ResolveName(const DosNameSyntax& syntax, NameU
           out.from_kept_listing};
     }
   }
-  out.path = path.empty() ? std::string(".") : path;
-  out.key = key;
+  out.path = path.empty() ? std::string(".") : std::move(path);
+  out.key = std::move(key);
   if (out.leaf.empty()) {
     out.directory = out.path;
     out.directory_key = out.key;
@@ -387,10 +398,11 @@ std::optional<FoundFile> DosNames::SearchDirectory(const HostPath& where,
     auto kept = listings_.find(where.directory_key);
     const bool fresh = kept == listings_.end() || pass > 0;
     if (fresh) {
-      const std::optional<std::vector<std::string>> names = ReadDirectoryNames(where.directory);
+      std::optional<std::vector<std::string>> names = ReadDirectoryNames(where.directory);
       if (!names)
         return std::nullopt;
-      kept = listings_.insert_or_assign(where.directory_key, DirectoryListing(*names)).first;
+      kept = listings_.insert_or_assign(where.directory_key, DirectoryListing(std::move(*names)))
+                 .first;
       ++generation_;
     }
     for (const std::string& entry : kept->second.Names()) {

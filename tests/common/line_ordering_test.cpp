@@ -106,6 +106,27 @@ TEST(OrderLines, OnlyCrLfSplitsLines) {
   EXPECT_EQ(OrderLines("xxB\r\nx\r\nxxA\r\n", 3, true), "xxB\r\nxxA\r\nx\r\n");
 }
 
+TEST(OrderLines, KeysAlikeInTheirFirstBytesAndKeysWithNulBytes) {
+  // Keys that differ only past their eighth byte, or by length, or by NUL bytes that
+  // look like the end of a shorter key.
+  using namespace std::string_literals;
+  const std::vector<std::string> in = {
+      "--abcdefgh2", "--ABCDEFGH1", "--abcdefgh", "--abcdefgh10", "--ab\0"s,
+      "--ab",        "--ab\0\0x"s,  "--ab\0\0"s,  "--abcdefgH1",  "--abcdefgh1\0"s,
+  };
+  const std::vector<std::string> ascending = {
+      "--ab",        "--ab\0"s,     "--ab\0\0"s,      "--ab\0\0x"s,   "--abcdefgh",
+      "--ABCDEFGH1", "--abcdefgH1", "--abcdefgh1\0"s, "--abcdefgh10", "--abcdefgh2",
+  };
+  EXPECT_EQ(Lines(OrderLines(Joined(in), 3, false)), ascending);
+  // Descending keeps equal keys in their order too ("--ABCDEFGH1" before "--abcdefgH1").
+  const std::vector<std::string> descending = {
+      "--abcdefgh2", "--abcdefgh10", "--abcdefgh1\0"s, "--ABCDEFGH1", "--abcdefgH1",
+      "--abcdefgh",  "--ab\0\0x"s,   "--ab\0\0"s,      "--ab\0"s,     "--ab",
+  };
+  EXPECT_EQ(Lines(OrderLines(Joined(in), 3, true)), descending);
+}
+
 using AppendOrderedLinesTest = testing::ChannelTest;
 
 TEST_F(AppendOrderedLinesTest, AppendsAfterTheHeadingWritesNoTraceLineAndKeepsTheSource) {

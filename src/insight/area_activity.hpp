@@ -9,9 +9,11 @@
 #include <span>
 #include <string>
 
+#include "report/recent_tally.hpp"
+
 namespace pexor {
 
-inline constexpr int kActivityDays = 30;
+inline constexpr int kActivityDays = static_cast<int>(RecentTally::kDays);
 
 struct AreaActivity {
   // Index k: the dated posts of age k days (0 = today).
@@ -25,6 +27,9 @@ struct AreaActivity {
   // The day number the last posted times were counted against.
   std::int32_t today = 0;
 
+  // One block's tally of that many posts, counted against the given day.
+  void Add(const RecentTally& tally, std::int64_t posts, std::int32_t today_day_number);
+  // The same from the posted times themselves.
   void Count(std::span<const std::int32_t> posted_times, std::int32_t today_day_number);
 
   // Dated posts of ages 0 to days - 1 (days at most kActivityDays).

@@ -26,9 +26,9 @@ void AreaCollector::BeginArea() {
   current_ = AreaActivity();
 }
 
-void AreaCollector::CountPostedTimes(std::span<const std::int32_t> posted_times,
-                                     std::int32_t today_day_number) {
-  current_.Count(posted_times, today_day_number);
+void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
+                               std::int32_t today_day_number) {
+  current_.Add(tally, posts, today_day_number);
 }
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
@@ -38,22 +38,33 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
 }
 
 std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
-  // The first lines are found once, their places sorted, and each result then moved once.
-  std::vector<std::string_view> first_lines(results.size());
+  // The keys are made once: a large host's sort compares each line a dozen times.
+  std::vector<std::string> keys(results.size());
   std::vector<std::size_t> places(results.size());
   for (std::size_t i = 0; i < places.size(); ++i) {
-    first_lines[i] = FirstLine(results[i].line);
+    keys[i] = LineSortKey(FirstLine(results[i].line), order.SortKeyColumn);
     places[i] = i;
   }
   std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
-    return order.descending ? LineKeyLess(first_lines[b], first_lines[a], order.SortKeyColumn)
-                            : LineKeyLess(first_lines[a], first_lines[b], order.SortKeyColumn);
+    return order.descending ? keys[b] < keys[a] : keys[a] < keys[b];
   });
-  std::vector<AreaResult> ordered;
-  ordered.reserve(results.size());
-  for (const std::size_t place : places)
-    ordered.push_back(std::move(results[place]));
-  return ordered;
+  // Moved into place within the vector, a cycle of the permutation at a time: a second
+  // vector of results would be fresh memory, a fault per page.
+  std::vector<bool> placed(results.size(), false);
+  for (std::size_t start = 0; start < results.size(); ++start) {
+    if (placed[start])
+      continue;
+    AreaResult first = std::move(results[start]);
+    std::size_t at = start;
+    while (places[at] != start) {
+      results[at] = std::move(results[places[at]]);
+      placed[at] = true;
+      at = places[at];
+    }
+    results[at] = std::move(first);
+    placed[at] = true;
+  }
+  return results;
 }
 
 }  // namespace pexor

@@ -13,8 +13,8 @@ namespace pexor {
 class AreaCollector final : public AreaObserver {
  public:
   void BeginArea() override;
-  void CountPostedTimes(std::span<const std::int32_t> posted_times,
-                        std::int32_t today_day_number) override;
+  void CountBlock(const RecentTally& tally, std::int64_t posts,
+                  std::int32_t today_day_number) override;
   void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                     std::string_view line) override;
 

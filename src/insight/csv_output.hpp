@@ -14,5 +14,7 @@ std::string CsvCell(std::string_view text);
 void AppendCsvCell(std::string& out, std::string_view text);
 
 std::string CsvText(const RunSummary& summary);
+// The same into text, emptied first: one buffer serves every output in turn.
+void CsvText(const RunSummary& summary, std::string& text);
 
 }  // namespace pexor

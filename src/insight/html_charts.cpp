@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "insight/html_text.hpp"
 #include "insight/output_text.hpp"
@@ -31,16 +32,16 @@ void AppendSparklineSvg(std::string& out,
                         const std::array<std::int64_t, kActivityDays>& daily_posts) {
   const std::int64_t most = *std::max_element(daily_posts.begin(), daily_posts.end());
   // The table beside it has the figures: the picture is for the eye alone. Whole units
-  // and steps relative to the point before: a page holds thousands of these.
-  out += "<svg class=\"spark\" viewBox=\"0 0 ";
-  AppendWhole(out, kSparkWidth);
-  out += ' ';
-  AppendWhole(out, kSparkHeight);
-  out += "\" width=\"";
-  AppendWhole(out, kSparkWidth);
-  out += "\" height=\"";
-  AppendWhole(out, kSparkHeight);
-  out += "\" aria-hidden=\"true\"><path d=\"M0 ";
+  // and steps relative to the point before: a page holds thousands of these, each
+  // built in a buffer of its own and appended once.
+  static constexpr std::string_view kOpen =
+      "<svg class=\"spark\" viewBox=\"0 0 87 20\" width=\"87\" height=\"20\" "
+      "aria-hidden=\"true\"><path d=\"M0 ";
+  static constexpr std::string_view kClose = "\"/></svg>";
+  static_assert(kSparkWidth == 87 && kSparkHeight == 20 && kSparkStep == 3);
+  // Each step: "l3", a blank, a sign and at most two digits (every y is within 0..18).
+  char text[kOpen.size() + kActivityDays * 8 + kClose.size()];
+  char* at = kOpen.copy(text, kOpen.size()) + text;
   std::int64_t y = 0;
   // The oldest day at the left, today (index 0) at the right end.
   for (int k = kActivityDays - 1; k >= 0; --k) {
@@ -48,32 +49,44 @@ void AppendSparklineSvg(std::string& out,
     const std::int64_t next =
         kSparkHeight - 2 - (most > 0 ? (posts * kSparkRise + most / 2) / most : 0);
     if (k == kActivityDays - 1) {
-      AppendWhole(out, next);
+      at = WholeDigits(at, next);
     } else {
-      out += 'l';
-      AppendWhole(out, kSparkStep);
+      *at++ = 'l';
+      *at++ = '0' + kSparkStep;
       if (next - y >= 0)
-        out += ' ';
-      AppendWhole(out, next - y);
+        *at++ = ' ';
+      at = WholeDigits(at, next - y);
     }
     y = next;
   }
-  out += "\"/></svg>";
+  at += kClose.copy(at, kClose.size());
+  out.append(text, at);
 }
 
 std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {
-  std::vector<const AreaResult*> busiest;
-  for (const AreaResult& area : areas) {
-    if (area.activity.PostsWithin(kActivityDays) > 0)
-      busiest.push_back(&area);
+  // Posts of the last 30 days and the place of each area with any; the busiest first,
+  // an earlier area before a later one with as many.
+  struct Busy {
+    std::int64_t posts;
+    std::size_t place;
+  };
+  std::vector<Busy> ranked;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const std::int64_t posts = areas[i].activity.PostsWithin(kActivityDays);
+    if (posts > 0)
+      ranked.push_back({posts, i});
   }
-  if (busiest.empty())
+  if (ranked.empty())
     return {};
-  std::stable_sort(busiest.begin(), busiest.end(), [](const AreaResult* a, const AreaResult* b) {
-    return a->activity.PostsWithin(kActivityDays) > b->activity.PostsWithin(kActivityDays);
-  });
-  busiest.resize(std::min(busiest.size(), most));
-  const double top = static_cast<double>(busiest.front()->activity.PostsWithin(kActivityDays));
+  const std::size_t shown = std::min(ranked.size(), most);
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown),
+                    ranked.end(), [](const Busy& a, const Busy& b) {
+                      return a.posts != b.posts ? a.posts > b.posts : a.place < b.place;
+                    });
+  std::vector<const AreaResult*> busiest;
+  for (std::size_t i = 0; i < shown; ++i)
+    busiest.push_back(&areas[ranked[i].place]);
+  const double top = static_cast<double>(ranked.front().posts);
   const int height = static_cast<int>(busiest.size()) * kBarHeight;
   const int bar_room = kChartWidth - kLabelWidth - kValueWidth;
   std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
@@ -81,7 +94,7 @@ std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t mo
                     "\" role=\"img\"><title>The busiest areas of the last 30 days</title>";
   for (std::size_t i = 0; i < busiest.size(); ++i) {
     const AreaResult& area = *busiest[i];
-    const std::int64_t posts = area.activity.PostsWithin(kActivityDays);
+    const std::int64_t posts = ranked[i].posts;
     const int y = static_cast<int>(i) * kBarHeight;
     const double width = std::max(1.0, bar_room * static_cast<double>(posts) / top);
     const std::string baseline = std::to_string(y + kBarHeight - 7);

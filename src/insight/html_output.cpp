@@ -113,14 +113,6 @@ constexpr Column kColumns[] = {
     {"Last 30 days", ""},
 };
 
-void AppendCell(std::string& out, std::string_view sort_value, std::string_view content) {
-  out += "<td data-v=\"";
-  out += sort_value;
-  out += "\">";
-  out += content;
-  out += "</td>";
-}
-
 // A cell that sorts by what it shows needs no sort value of its own.
 void AppendPlainCell(std::string& out, std::string_view content) {
   out += "<td>";
@@ -128,42 +120,53 @@ void AppendPlainCell(std::string& out, std::string_view content) {
   out += "</td>";
 }
 
-void AppendNumberCell(std::string& out, std::int64_t value) {
-  out += "<td>";
-  AppendWhole(out, value);
-  out += "</td>";
-}
-
-void AppendRealCell(std::string& out, float value) {
-  // The exact single-precision value sorts; the report's rounding shows.
-  char exact[64];
-  const char* end = std::to_chars(exact, exact + sizeof exact, value).ptr;
-  AppendCell(out, std::string_view(exact, static_cast<std::size_t>(end - exact)),
-             OneDecimal(value));
-}
-
 void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index,
                    std::int32_t dormant_days) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
   const bool dormant = a.Dormant(dormant_days);
-  const std::string title = HtmlHostText(area.title);
-  const std::string newest = a.dated > 0 ? IsoDateOfDayNumber(a.newest_day) : std::string();
   out += "<tr data-i=\"";
-  out += std::to_string(index);
+  AppendWhole(out, static_cast<std::int64_t>(index));
   out += dormant ? "\" class=\"dormant\">" : "\">";
-  AppendPlainCell(out, title);
-  AppendNumberCell(out, s.Posts);
-  AppendNumberCell(out, s.MaxAge);
-  AppendNumberCell(out, s.MinAge);
-  AppendRealCell(out, s.AverageAge);
-  AppendRealCell(out, s.Flow);
-  AppendNumberCell(out, a.PostsWithin(7));
-  AppendNumberCell(out, a.PostsWithin(kActivityDays));
-  AppendCell(out, newest,
-             (newest.empty() ? std::string("none") : newest) +
-                 (dormant ? "<span class=\"tag\">dormant</span>" : ""));
-  out += "<td>";
+  AppendPlainCell(out, HtmlHostText(area.title));
+  // The figures laid out in one buffer and appended once: a page has thousands.
+  char text[512];
+  char* at = text;
+  const auto put = [&at](std::string_view part) { at += part.copy(at, part.size()); };
+  const auto number = [&](std::int64_t value) {
+    put("<td>");
+    at = WholeDigits(at, value);
+    put("</td>");
+  };
+  // The exact single-precision value sorts; the report's rounding shows.
+  const auto real = [&](float value) {
+    put("<td data-v=\"");
+    at = std::to_chars(at, at + 32, value).ptr;
+    put("\">");
+    put(OneDecimal(value));
+    put("</td>");
+  };
+  number(s.Posts);
+  number(s.MaxAge);
+  number(s.MinAge);
+  real(s.AverageAge);
+  real(s.Flow);
+  number(a.PostsWithin(7));
+  number(a.PostsWithin(kActivityDays));
+  put("<td data-v=\"");
+  char* const newest = at;
+  if (a.dated > 0)
+    at = IsoDateDigits(at, a.newest_day);
+  const std::string_view date(newest, static_cast<std::size_t>(at - newest));
+  put("\">");
+  if (date.empty())
+    put("none");
+  else
+    at += date.copy(at, date.size());
+  if (dormant)
+    put("<span class=\"tag\">dormant</span>");
+  put("</td><td>");
+  out.append(text, at);
   AppendSparklineSvg(out, a.daily_posts);
   out += "</td></tr>\n";
 }
@@ -174,11 +177,11 @@ std::string Total(std::string_view label, std::int64_t value) {
 
 }  // namespace
 
-std::string HtmlPage(const RunSummary& summary) {
+void HtmlPage(const RunSummary& summary, std::string& page) {
   const std::string title = HtmlHostText(summary.title);
   const std::string generated = IsoDateTime(summary.generated);
   const ActivityTotals& t = summary.totals;
-  std::string page;
+  page.clear();
   page.reserve(kHead.size() + kStyle.size() + kScript.size() + summary.areas.size() * 800);
   page += kHead;
   page += "<title>" + title + "</title>\n";
@@ -214,7 +217,12 @@ std::string HtmlPage(const RunSummary& summary) {
   page += "</tbody>\n</table>\n</div>\n";
   page += kScript;
   page += "</body>\n</html>\n";
-  return page;
+}
+
+std::string HtmlPage(const RunSummary& summary) {
+  std::string text;
+  HtmlPage(summary, text);
+  return text;
 }
 
 }  // namespace pexor

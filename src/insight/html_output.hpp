@@ -9,5 +9,7 @@
 namespace pexor {
 
 std::string HtmlPage(const RunSummary& summary);
+// The same into text, emptied first: one buffer serves every output in turn.
+void HtmlPage(const RunSummary& summary, std::string& text);
 
 }  // namespace pexor

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "console/cp437.hpp"
@@ -41,12 +43,13 @@ class JsonWriter {
   // The name of the next value in an object.
   JsonWriter& Key(std::string_view name) {
     Next();
-    const std::size_t at = out_.size();
-    out_.resize(at + name.size() + 4);
-    char* key = out_.data() + at;
+    // The names are the program's own, short and needing no escapes.
+    char key[64];
+    const std::size_t length = std::min(name.size(), sizeof key - 4);
     key[0] = '"';
-    name.copy(key + 1, name.size());
-    std::memcpy(key + 1 + name.size(), "\": ", 3);
+    name.copy(key + 1, length);
+    std::memcpy(key + 1 + length, "\": ", 3);
+    out_.append(key, length + 4);
     keyed_ = true;
     return *this;
   }
@@ -56,18 +59,21 @@ class JsonWriter {
     text_.get_ref<std::string&>().assign(utf8);
     escaper_.dump(text_, false, false, 0);
   }
-  void HostText(std::string_view cp437) { String(Cp437ToUtf8(cp437)); }
+  void HostText(std::string_view cp437) {
+    // Most titles need neither converting nor escaping: the library would copy them as
+    // they are.
+    if (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos) {
+      Next();
+      out_ += '"';
+      out_ += cp437;
+      out_ += '"';
+      return;
+    }
+    String(Cp437ToUtf8(cp437));
+  }
   void Whole(std::int64_t value) {
     Next();
     AppendWhole(out_, value);
-  }
-  void Real(float value) {
-    Next();
-    const std::size_t start = out_.size();
-    AppendShortest(out_, value);
-    // Written as a real, so that readers do not take it for a whole number.
-    if (out_.find_first_of(".e", start) == std::string::npos)
-      out_ += ".0";
   }
   void Bool(bool value) {
     Next();
@@ -77,22 +83,27 @@ class JsonWriter {
     Next();
     out_ += "null";
   }
-  void Date(std::int32_t day_number) {
-    Next();
-    out_ += '"';
-    AppendIsoDate(out_, day_number);
-    out_ += '"';
+  // Values laid out by the caller, ", " and keys included, after the last value.
+  void Laid(std::string_view text) {
+    out_ += text;
+    first_ = false;
   }
   // Counts by day on one line.
   void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
     Next();
-    out_ += '[';
+    // Built in a buffer of its own and appended once: every area has one.
+    char text[2 + kActivityDays * 22];
+    char* at = text;
+    *at++ = '[';
     for (std::size_t k = 0; k < counts.size(); ++k) {
-      if (k > 0)
-        out_ += ", ";
-      AppendWhole(out_, counts[k]);
+      if (k > 0) {
+        *at++ = ',';
+        *at++ = ' ';
+      }
+      at = WholeDigits(at, counts[k]);
     }
-    out_ += ']';
+    *at++ = ']';
+    out_.append(text, at);
   }
 
  private:
@@ -125,12 +136,49 @@ class JsonWriter {
   bool keyed_ = false;
 };
 
-void DateOrNull(JsonWriter& json, std::int64_t dated, std::int32_t day_number) {
-  if (dated > 0)
-    json.Date(day_number);
-  else
-    json.Null();
-}
+// An area's figures after its texts, laid out in one buffer as the writer would: an
+// area is one line, and a large host has thousands.
+class AreaTail {
+ public:
+  void Key(std::string_view name) {
+    Put(", \"");
+    Put(name);
+    Put("\": ");
+  }
+  void Whole(std::int64_t value) { at_ = WholeDigits(at_, value); }
+  void Real(float value) {
+    char* const start = at_;
+    at_ = std::to_chars(at_, at_ + 32, value).ptr;
+    // Written as a real, so that readers do not take it for a whole number.
+    if (std::find_if(start, at_, [](char c) { return c == '.' || c == 'e'; }) == at_)
+      Put(".0");
+  }
+  void DateOrNull(std::int64_t dated, std::int32_t day_number) {
+    if (dated == 0) {
+      Put("null");
+      return;
+    }
+    *at_++ = '"';
+    at_ = IsoDateDigits(at_, day_number);
+    *at_++ = '"';
+  }
+  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
+    *at_++ = '[';
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      if (k > 0)
+        Put(", ");
+      at_ = WholeDigits(at_, counts[k]);
+    }
+    *at_++ = ']';
+  }
+  void Put(std::string_view text) { at_ += text.copy(at_, text.size()); }
+  std::string_view Text() const { return {text_, static_cast<std::size_t>(at_ - text_)}; }
+
+ private:
+  // Keys, ten numbers of 20 digits, two reals, two dates and the counts fit.
+  char text_[1024];
+  char* at_ = text_;
+};
 
 void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_days) {
   const AreaStatistics& s = area.statistics;
@@ -138,27 +186,39 @@ void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_da
   json.Open('{');
   json.Key("file").HostText(area.file);
   json.Key("title").HostText(area.title);
-  json.Key("posts").Whole(s.Posts);
-  json.Key("max_age").Whole(s.MaxAge);
-  json.Key("min_age").Whole(s.MinAge);
-  json.Key("average_age").Real(s.AverageAge);
-  json.Key("flow").Real(s.Flow);
-  json.Key("posts_7d").Whole(a.PostsWithin(7));
-  json.Key("posts_30d").Whole(a.PostsWithin(kActivityDays));
-  json.Key("daily_posts").Counts(a.daily_posts);
-  json.Key("newest");
-  DateOrNull(json, a.dated, a.newest_day);
-  json.Key("oldest");
-  DateOrNull(json, a.dated, a.oldest_day);
-  json.Key("undated").Whole(a.undated);
-  json.Key("dormant").Bool(a.Dormant(dormant_days));
+  AreaTail tail;
+  tail.Key("posts");
+  tail.Whole(s.Posts);
+  tail.Key("max_age");
+  tail.Whole(s.MaxAge);
+  tail.Key("min_age");
+  tail.Whole(s.MinAge);
+  tail.Key("average_age");
+  tail.Real(s.AverageAge);
+  tail.Key("flow");
+  tail.Real(s.Flow);
+  tail.Key("posts_7d");
+  tail.Whole(a.PostsWithin(7));
+  tail.Key("posts_30d");
+  tail.Whole(a.PostsWithin(kActivityDays));
+  tail.Key("daily_posts");
+  tail.Counts(a.daily_posts);
+  tail.Key("newest");
+  tail.DateOrNull(a.dated, a.newest_day);
+  tail.Key("oldest");
+  tail.DateOrNull(a.dated, a.oldest_day);
+  tail.Key("undated");
+  tail.Whole(a.undated);
+  tail.Key("dormant");
+  tail.Put(a.Dormant(dormant_days) ? "true" : "false");
+  json.Laid(tail.Text());
   json.Close('}');
 }
 
 }  // namespace
 
-std::string JsonText(const RunSummary& summary) {
-  std::string out;
+void JsonText(const RunSummary& summary, std::string& out) {
+  out.clear();
   out.reserve(1024 + summary.areas.size() * 640);
   JsonWriter json(out);
   json.Open('{');
@@ -194,7 +254,12 @@ std::string JsonText(const RunSummary& summary) {
   json.Close(']');
   json.Close('}');
   out += '\n';
-  return out;
+}
+
+std::string JsonText(const RunSummary& summary) {
+  std::string text;
+  JsonText(summary, text);
+  return text;
 }
 
 }  // namespace pexor

@@ -8,5 +8,7 @@
 namespace pexor {
 
 std::string JsonText(const RunSummary& summary);
+// The same into text, emptied first: one buffer serves every output in turn.
+void JsonText(const RunSummary& summary, std::string& text);
 
 }  // namespace pexor

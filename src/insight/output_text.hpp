@@ -2,15 +2,48 @@
 // large host's page or document holds tens of thousands of them.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pexor {
 
-void AppendWhole(std::string& out, std::int64_t value);
+// Writes the decimal digits of value at at (room for 20 characters) and returns the
+// end: the hot loops fill a buffer of their own and append it once.
+inline char* WholeDigits(char* at, std::int64_t value) {
+  // Most are counts of a day or two digits: no conversion for them.
+  if (value >= 0 && value < 10) {
+    *at = static_cast<char>('0' + value);
+    return at + 1;
+  }
+  if (value >= 10 && value < 100) {
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+    return at + 2;
+  }
+  return std::to_chars(at, at + 20, value).ptr;
+}
+
+// True when every byte is printable ASCII: a host text that reads the same in CP437
+// and in UTF-8.
+inline bool IsPrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E)
+      return false;
+  }
+  return true;
+}
+
+inline void AppendWhole(std::string& out, std::int64_t value) {
+  char text[20];
+  out.append(text, WholeDigits(text, value));
+}
 // The fewest digits that read back as the same single-precision value.
 void AppendShortest(std::string& out, float value);
 // "YYYY-MM-DD" of a day number (as DayNumber gives them).
 void AppendIsoDate(std::string& out, std::int32_t day_number);
+// The same written at at (10 characters); returns the end.
+char* IsoDateDigits(char* at, std::int32_t day_number);
 
 }  // namespace pexor

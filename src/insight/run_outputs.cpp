@@ -18,7 +18,7 @@ constexpr std::string_view kRunFileReason = "it is a file this run reads or writ
 
 struct Output {
   std::optional<std::string> ExtensionOptions::*field;
-  std::string (*text)(const RunSummary&);
+  void (*text)(const RunSummary&, std::string&);
 };
 
 constexpr std::array<Output, 3> kOutputs = {{
@@ -45,10 +45,14 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       wanted.push_back(&output);
     }
   }
+  // One buffer for all: a large host's texts are megabytes, and fresh memory costs a
+  // fault per page.
+  std::string text;
   for (const Output* output : wanted) {
     const std::string& path = *(options.*output->field);
     try {
-      ReplaceFileWith(path, output->text(summary));
+      output->text(summary, text);
+      ReplaceFileWith(path, text);
     } catch (const FileError& error) {
       failures.push_back(error);
     }

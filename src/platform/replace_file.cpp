@@ -85,6 +85,14 @@ void ReplaceFileWith(const std::string& path, std::string_view bytes) {
         existing.kind == EntryKind::kMissing ? existing.reason : std::string(kNotRegular));
   }
   Temporary temporary(target, path);
+#ifdef __linux__
+  // The blocks taken at once: a rename over a file whose blocks are still to be
+  // allocated makes ext4 allocate and start writing them first, which costs a run more
+  // than the writing. Only a hint: without it the file is written all the same.
+  if (!bytes.empty())
+    static_cast<void>(
+        ::fallocate(temporary.fd(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())));
+#endif
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(temporary.fd(), bytes.data() + done, bytes.size() - done);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "host/area_record.hpp"
 #include "report/area_statistics.hpp"
+#include "report/recent_tally.hpp"
 
 namespace pexor {
 
@@ -17,10 +17,10 @@ class AreaObserver {
 
   // The scan of a selected area's base begins.
   virtual void BeginArea() = 0;
-  // The posted times of one block of the base, in record order, and the day number of
-  // the date they were aged against.
-  virtual void CountPostedTimes(std::span<const std::int32_t> posted_times,
-                                std::int32_t today_day_number) = 0;
+  // The recent activity of one block of the base, that many posts, and the day number
+  // of the date they were aged against.
+  virtual void CountBlock(const RecentTally& tally, std::int64_t posts,
+                          std::int32_t today_day_number) = 0;
   // The area's line was written: its record (the title as reported), its figures and
   // the line without its line end. An area with no posts gets no call.
   virtual void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,

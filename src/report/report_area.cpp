@@ -29,6 +29,25 @@ std::string MessageBaseName(const Run& run, const AreaRecord& area) {
   return MessageBaseName(SlotPath(run.system_paths, kMessageDirSlot), area);
 }
 
+namespace {
+
+// Apart from the scan's loop, so that the loop without an observer compiles as it
+// would alone.
+[[gnu::noinline]] void CountWithActivity(AreaStatistics& statistics, AreaObserver& observer,
+                                         std::span<const std::int32_t> posted_times,
+                                         std::int32_t today) {
+  // The recent activity comes from the same days, in the same pass; the figures are
+  // kept in a local, so that the increments of the bins do not send them through memory.
+  AreaStatistics figures = statistics;
+  RecentTally tally;
+  tally.CountBlock(posted_times, today,
+                   [&figures](std::int64_t days) { figures.Count(CountedAge(days)); });
+  statistics = figures;
+  observer.CountBlock(tally, static_cast<std::int64_t>(posted_times.size()), today);
+}
+
+}  // namespace
+
 void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
   ScanBlock& block = scan.block;
   scan.read_ahead.Before(run, record_number);
@@ -97,12 +116,14 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
           block.data() + r * static_cast<std::int64_t>(kMessageHeaderSize), kMessageHeaderSize);
       posted[static_cast<std::size_t>(r)] = PostedTimeOf(record);
     }
-    for (std::int64_t r = 0; r < records; ++r) {
-      statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
-    }
     if (observer) {
-      observer->CountPostedTimes(
+      CountWithActivity(
+          statistics, *observer,
           std::span<const std::int32_t>(posted.data(), static_cast<std::size_t>(records)), today);
+    } else {
+      for (std::int64_t r = 0; r < records; ++r) {
+        statistics.Count(MessageAge(posted[static_cast<std::size_t>(r)], today));
+      }
     }
   }
   // Unseen, a row wiped at the end of the last area and not painted since is wiped

@@ -2,13 +2,16 @@
 // spool while a 4 MiB report goes in, and two nodes starting together on a new day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/system_paths.hpp"
@@ -106,6 +109,36 @@ fs::path SecondMainDirectory(const Host& host) {
   return main2;
 }
 
+// A text in terms of the reports it may be made of, e.g. "pending+one", or its length
+// and how far it agrees with each when it is none of them.
+std::string Spelt(std::string_view text,
+                  const std::vector<std::pair<std::string, std::string>>& parts) {
+  std::vector<std::string> pieces;
+  while (!text.empty()) {
+    const auto part = std::find_if(parts.begin(), parts.end(), [&text](const auto& named) {
+      return !named.second.empty() && text.starts_with(named.second);
+    });
+    if (part != parts.end()) {
+      pieces.push_back(part->first);
+      text.remove_prefix(part->second.size());
+      continue;
+    }
+    std::string rest = "?";
+    rest.append(std::to_string(text.size())).append(" bytes");
+    for (const auto& [name, bytes] : parts) {
+      const auto agree = std::mismatch(text.begin(), text.end(), bytes.begin(), bytes.end());
+      rest.append(" (").append(std::to_string(agree.first - text.begin()));
+      rest.append(" agree with ").append(name).append(")");
+    }
+    pieces.push_back(rest);
+    break;
+  }
+  std::string spelt;
+  for (const std::string& piece : pieces)
+    spelt.append(spelt.empty() ? "" : "+").append(piece);
+  return spelt.empty() ? "empty" : spelt;
+}
+
 // Two nodes on a new day, and a node still on the day before (its run reaches its
 // end-of-run append) while another, already on the new day, posts that day's report.
 TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
@@ -126,11 +159,11 @@ TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
     const PostingState before = PostingStateOf(host);
     // Node 2 starts up to one run's length later: its posting meets node 1's posting
     // or node 1's end-of-run append.
+    const double stagger_seconds = trial % 8 < 2 ? 0.0 : stagger(random);
     const std::string script =
         std::string("faketime -f '") +
         (day_before ? "2024-06-14 23:59:59" : "2024-06-15 00:00:01") +
-        "' \"$0\" 1 NETWORKID=2 & one=$!; sleep " +
-        std::to_string(trial % 8 < 2 ? 0.0 : stagger(random)) +
+        "' \"$0\" 1 NETWORKID=2 & one=$!; sleep " + std::to_string(stagger_seconds) +
         "; cd ../BBS2 && faketime -f '2024-06-15 00:00:02' \"$0\" 2 NETWORKID=1 /ECHOTAG; "
         "two=$?; wait $one && exit $two";
     RunOptions options;
@@ -163,6 +196,23 @@ TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
         (day_before && posted({pending + one}) && after.pending == two) ||
         (day_before && posted({pending, two}) && after.pending == one);
     lost += kept ? 0 : 1;
+    if (!kept) {
+      const std::vector<std::pair<std::string, std::string>> parts = {
+          {"pending", pending}, {"one", one}, {"two", two}};
+      std::string entries;
+      for (const SpoolEntry& entry : added.entries) {
+        entries += "\n  entry of " + std::to_string(entry.text.size()) +
+                   " bytes: " + Spelt(entry.text, parts);
+      }
+      ADD_FAILURE() << "trial " << trial
+                    << (day_before ? ", node 1 on the day before" : ", both on the new day")
+                    << ", stagger " << stagger_seconds << " s of a " << run_seconds
+                    << " s run; sizes pending " << pending.size() << ", one " << one.size()
+                    << ", two " << two.size() << "; spool " << (added.whole ? "whole" : "torn")
+                    << ", " << added.entries.size() << " entries added:" << entries
+                    << "\n  PEXOR.REP after: "
+                    << (after.pending ? Spelt(*after.pending, parts) : std::string("absent"));
+    }
   }
   const std::string summary = std::to_string(kTogetherTrials) +
                               " trials: " + std::to_string(doubled) + " posted twice, " +

@@ -1,11 +1,13 @@
 // The posting beside other writers: another program appending whole entries to the
-// spool while a 4 MiB report goes in, and two nodes starting together on a new day.
+// spool while a 4 MiB report goes in, a node starting while another writes its report,
+// and two nodes starting together on a new day.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "host/system_paths.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/host_file.hpp"
 #include "run/fault_checks.hpp"
 #include "run/host_fixture.hpp"
@@ -107,6 +110,56 @@ fs::path SecondMainDirectory(const Host& host) {
   paths.StoreSlot(kWorkDirSlot, "C:\\BBS2\\WORK\\");
   WriteBytes(main2 / "syspaths.cfg", std::string(paths.bytes().data(), paths.bytes().size()));
   return main2;
+}
+
+// Whether some process waits for a lock on the file (Linux lists waiters in /proc/locks
+// as "->" lines naming the inode), polled until one does or `ended` is set.
+bool SomeoneWaitsForLockOn(const fs::path& file, const std::atomic<bool>& ended) {
+  std::string inode = ":";
+  inode.append(std::to_string(FileIdentityOf(file.string()).value().inode)).append(" ");
+  while (!ended) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// A node ending its run has just created PEXOR.REP and holds its lock to write its
+// report into it: a node starting now waits, rather than removing the file as empty
+// (which would lose that report), and then posts it.
+TEST(PostingConcurrency, AReportJustCreatedByAnotherNodeIsWaitedForNotRemovedAsEmpty) {
+  Host host(kHostArgs);
+  const fs::path report = host.data_dir() / "PEXOR.REP";
+  const PostingState before = PostingStateOf(host);
+  fs::remove(report);
+  HostFile other =
+      HostFile::Open(report.string(), {FileAccess::kReadWrite, true, false, true}, "PEXOR.REP");
+  ASSERT_TRUE(other.LockExclusive());
+
+  std::atomic<bool> ended = false;
+  RunResult run;
+  std::thread node([&] {
+    run = host.Run(kArgs);
+    ended = true;
+  });
+  const bool waited = SomeoneWaitsForLockOn(report, ended);
+  other.Write(*before.pending);
+  other.Close();
+  node.join();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(waited) << "the run ended without waiting for the report being written";
+
+  const PostingState after = PostingStateOf(host);
+  ASSERT_EQ(after.spool.compare(0, before.spool.size(), before.spool), 0);
+  const SpoolImage added = ReadSpool(std::string_view(after.spool).substr(before.spool.size()));
+  EXPECT_TRUE(added.whole);
+  EXPECT_EQ(added.entries.size(), 1u);
+  EXPECT_EQ(EntriesWithText(added, *before.pending), 1);
+  EXPECT_EQ(after.pending, ReadBytes(host.main_dir() / "pexor.txt"));
 }
 
 // A text in terms of the reports it may be made of, e.g. "pending+one", or its length

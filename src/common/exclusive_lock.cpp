@@ -19,8 +19,7 @@ ExclusiveLock ExclusiveLock::Take(DosNames& names, std::string_view name) {
   lock.file_ = std::move(attempt.file);
   if (!lock.file_.IsRegular() || !lock.file_.LockExclusive())
     return lock;
-  const bool pending = lock.file_.IsEntryAt(where.key) && lock.file_.Length() > 0;
-  lock.state_ = pending ? State::kHeld : State::kGone;
+  lock.state_ = lock.file_.IsEntryAt(where.key) ? State::kHeld : State::kGone;
   return lock;
 }
 

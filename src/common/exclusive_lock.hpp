@@ -12,9 +12,9 @@ namespace pexor {
 class ExclusiveLock {
  public:
   enum class State {
-    kHeld,  // on the file the name reaches, which is not empty
+    kHeld,  // on the file the name reaches (it may be empty)
     kNone,  // no lock to be had (no write access, no locks on its file system)
-    kGone,  // the file was removed, replaced or emptied while we waited, or is absent
+    kGone,  // the file was removed or replaced while we waited, or is absent
   };
 
   // Waits for the lock on the file the name reaches now; held until this goes (or the

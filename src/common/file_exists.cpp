@@ -37,6 +37,10 @@ std::string FileExists(Channels& channels, std::string_view name) {
   return FileExists(channels.Names(), name);
 }
 
+bool FileFound(Channels& channels, std::string_view name) {
+  return channels.Names().FindFirstFile(name, kLookUp).has_value();
+}
+
 void DeleteIfPresent(DosNames& names, std::string_view name) {
   const std::optional<FoundFile> found = ExistingFile(names, name);
   if (!found)

@@ -16,6 +16,10 @@ namespace pexor {
 std::string FileExists(DosNames& names, std::string_view name);
 std::string FileExists(Channels& channels, std::string_view name);
 
+// True when an ordinary file matches the name, an empty one too; nothing is removed.
+// An unresolvable name is a FileError, as in FileExists.
+bool FileFound(Channels& channels, std::string_view name);
+
 // Afterwards no ordinary file of the name is left; a failed removal is a FileError.
 void DeleteIfPresent(DosNames& names, std::string_view name);
 void DeleteIfPresent(Channels& channels, std::string_view name);

@@ -62,13 +62,17 @@ std::string ReportDateText(std::string_view first_line) {
 void PostDailyReport(Run& run) {
   const std::string report = DailyReportFile(run);
   for (int round = 0; round < kLockRounds; ++round) {
-    if (FileExists(run.channels, report) != kYes)
+    if (!FileFound(run.channels, report))
       return;
     // Held from the look at the report to its removal: a node starting at the same
     // moment waits, then finds it gone; a node ending its run appends after us.
     const ExclusiveLock lock = ExclusiveLock::Take(run.channels.Names(), report);
     if (lock.state() == ExclusiveLock::State::kGone)
       continue;
+    // The existence test removes an empty file: only under the lock, since an empty
+    // one may be another node's end-of-run append just created and about to be written.
+    if (FileExists(run.channels, report) != kYes)
+      return;
     PostPendingReport(run, report);
     return;
   }

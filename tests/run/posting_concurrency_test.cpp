@@ -1,17 +1,23 @@
 // The posting beside other writers: another program appending whole entries to the
-// spool while a 4 MiB report goes in, and two nodes starting together on a new day.
+// spool while a 4 MiB report goes in, a node starting while another writes its report,
+// and two nodes starting together on a new day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/system_paths.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/host_file.hpp"
 #include "run/fault_checks.hpp"
 #include "run/host_fixture.hpp"
@@ -106,6 +112,86 @@ fs::path SecondMainDirectory(const Host& host) {
   return main2;
 }
 
+// Whether some process waits for a lock on the file (Linux lists waiters in /proc/locks
+// as "->" lines naming the inode), polled until one does or `ended` is set.
+bool SomeoneWaitsForLockOn(const fs::path& file, const std::atomic<bool>& ended) {
+  std::string inode = ":";
+  inode.append(std::to_string(FileIdentityOf(file.string()).value().inode)).append(" ");
+  while (!ended) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// A node ending its run has just created PEXOR.REP and holds its lock to write its
+// report into it: a node starting now waits, rather than removing the file as empty
+// (which would lose that report), and then posts it.
+TEST(PostingConcurrency, AReportJustCreatedByAnotherNodeIsWaitedForNotRemovedAsEmpty) {
+  Host host(kHostArgs);
+  const fs::path report = host.data_dir() / "PEXOR.REP";
+  const PostingState before = PostingStateOf(host);
+  fs::remove(report);
+  HostFile other =
+      HostFile::Open(report.string(), {FileAccess::kReadWrite, true, false, true}, "PEXOR.REP");
+  ASSERT_TRUE(other.LockExclusive());
+
+  std::atomic<bool> ended = false;
+  RunResult run;
+  std::thread node([&] {
+    run = host.Run(kArgs);
+    ended = true;
+  });
+  const bool waited = SomeoneWaitsForLockOn(report, ended);
+  other.Write(*before.pending);
+  other.Close();
+  node.join();
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_TRUE(waited) << "the run ended without waiting for the report being written";
+
+  const PostingState after = PostingStateOf(host);
+  ASSERT_EQ(after.spool.compare(0, before.spool.size(), before.spool), 0);
+  const SpoolImage added = ReadSpool(std::string_view(after.spool).substr(before.spool.size()));
+  EXPECT_TRUE(added.whole);
+  EXPECT_EQ(added.entries.size(), 1u);
+  EXPECT_EQ(EntriesWithText(added, *before.pending), 1);
+  EXPECT_EQ(after.pending, ReadBytes(host.main_dir() / "pexor.txt"));
+}
+
+// A text in terms of the reports it may be made of, e.g. "pending+one", or its length
+// and how far it agrees with each when it is none of them.
+std::string Spelt(std::string_view text,
+                  const std::vector<std::pair<std::string, std::string>>& parts) {
+  std::vector<std::string> pieces;
+  while (!text.empty()) {
+    const auto part = std::find_if(parts.begin(), parts.end(), [&text](const auto& named) {
+      return !named.second.empty() && text.starts_with(named.second);
+    });
+    if (part != parts.end()) {
+      pieces.push_back(part->first);
+      text.remove_prefix(part->second.size());
+      continue;
+    }
+    std::string rest = "?";
+    rest.append(std::to_string(text.size())).append(" bytes");
+    for (const auto& [name, bytes] : parts) {
+      const auto agree = std::mismatch(text.begin(), text.end(), bytes.begin(), bytes.end());
+      rest.append(" (").append(std::to_string(agree.first - text.begin()));
+      rest.append(" agree with ").append(name).append(")");
+    }
+    pieces.push_back(rest);
+    break;
+  }
+  std::string spelt;
+  for (const std::string& piece : pieces)
+    spelt.append(spelt.empty() ? "" : "+").append(piece);
+  return spelt.empty() ? "empty" : spelt;
+}
+
 // Two nodes on a new day, and a node still on the day before (its run reaches its
 // end-of-run append) while another, already on the new day, posts that day's report.
 TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
@@ -126,11 +212,11 @@ TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
     const PostingState before = PostingStateOf(host);
     // Node 2 starts up to one run's length later: its posting meets node 1's posting
     // or node 1's end-of-run append.
+    const double stagger_seconds = trial % 8 < 2 ? 0.0 : stagger(random);
     const std::string script =
         std::string("faketime -f '") +
         (day_before ? "2024-06-14 23:59:59" : "2024-06-15 00:00:01") +
-        "' \"$0\" 1 NETWORKID=2 & one=$!; sleep " +
-        std::to_string(trial % 8 < 2 ? 0.0 : stagger(random)) +
+        "' \"$0\" 1 NETWORKID=2 & one=$!; sleep " + std::to_string(stagger_seconds) +
         "; cd ../BBS2 && faketime -f '2024-06-15 00:00:02' \"$0\" 2 NETWORKID=1 /ECHOTAG; "
         "two=$?; wait $one && exit $two";
     RunOptions options;
@@ -163,6 +249,23 @@ TEST(PostingConcurrency, TwoNodesAtOncePostOnceAndKeepBothReports) {
         (day_before && posted({pending + one}) && after.pending == two) ||
         (day_before && posted({pending, two}) && after.pending == one);
     lost += kept ? 0 : 1;
+    if (!kept) {
+      const std::vector<std::pair<std::string, std::string>> parts = {
+          {"pending", pending}, {"one", one}, {"two", two}};
+      std::string entries;
+      for (const SpoolEntry& entry : added.entries) {
+        entries += "\n  entry of " + std::to_string(entry.text.size()) +
+                   " bytes: " + Spelt(entry.text, parts);
+      }
+      ADD_FAILURE() << "trial " << trial
+                    << (day_before ? ", node 1 on the day before" : ", both on the new day")
+                    << ", stagger " << stagger_seconds << " s of a " << run_seconds
+                    << " s run; sizes pending " << pending.size() << ", one " << one.size()
+                    << ", two " << two.size() << "; spool " << (added.whole ? "whole" : "torn")
+                    << ", " << added.entries.size() << " entries added:" << entries
+                    << "\n  PEXOR.REP after: "
+                    << (after.pending ? Spelt(*after.pending, parts) : std::string("absent"));
+    }
   }
   const std::string summary = std::to_string(kTogetherTrials) +
                               " trials: " + std::to_string(doubled) + " posted twice, " +

@@ -6,8 +6,10 @@
 // second run's report is complete. The reports span many pages, so a kill could tear
 // one that is not written whole; a killed run leaves its marker. One tear stays possible:
 // the kernel may end the one large write of the run's own append part way when the kill
-// falls inside it, so the pending report may end with a beginning of that run's report.
+// falls inside it (between pages), so the pending report may end with a beginning of that
+// run's report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -58,12 +60,15 @@ std::string LastLine(const std::string& text) {
 }
 
 // Killed inside the append of its own report: its marker's last open is that of the pending
-// report, and the pending report is a beginning, cut short, of the report the run made.
+// report, and the pending report, which that append created, is a beginning of the report
+// the run made, cut short where the kernel stops such a write: on a page boundary.
 bool CutInItsOwnAppend(const std::string& marker, const std::string& its_report,
                        const std::string& pending) {
   const std::string last_open = LastLine(marker);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   return last_open.find("\\PEXOR.REP,BINARY,") != std::string::npos && IsWholeReport(its_report) &&
-         !pending.empty() && pending.size() < its_report.size() && its_report.starts_with(pending);
+         !pending.empty() && pending.size() < its_report.size() && pending.size() % page == 0 &&
+         its_report.starts_with(pending);
 }
 
 // The pending daily report a whole report of the day before, left by a run on that day.

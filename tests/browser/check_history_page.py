@@ -7,7 +7,6 @@ PAGE must load offline and draw its charts: no console error, no request beyond 
 page itself, one chart for all areas and one per area, each with drawn bars.
 Prints one line per failed check and exits 1 if there was any.
 """
-import json
 import os
 import shutil
 import sys
@@ -15,7 +14,8 @@ import tempfile
 
 from selenium.webdriver.common.by import By
 
-from check_page import browser  # the same browser set-up as the run page's check
+# The same browser set-up and offline checks as the run page's.
+from check_page import browser, console_errors, open_offline, requests_sent
 
 
 def main():
@@ -26,10 +26,7 @@ def main():
     driver = None
     try:
         driver = browser(profile)
-        driver.get("about:blank")
-        driver.get_log("performance")
-        driver.get_log("browser")
-        driver.get(url)
+        open_offline(driver, url)
 
         charts = driver.find_elements(By.CSS_SELECTOR, "svg.chart")
         if len(charts) != areas + 1:
@@ -47,14 +44,9 @@ def main():
             failures.append("%d area sections for %d areas" % (len(sections), areas))
         driver.save_screenshot(screenshot)
 
-        for entry in driver.get_log("browser"):
-            if entry.get("level") == "SEVERE":
-                failures.append("console error: %s" % entry.get("message"))
-        for entry in driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message.get("method") != "Network.requestWillBeSent":
-                continue
-            requested = message["params"]["request"]["url"]
+        failures += console_errors(driver)
+        for params in requests_sent(driver):
+            requested = params["request"]["url"]
             if requested != url and not requested.startswith("data:"):
                 failures.append("network request: %s" % requested)
     finally:

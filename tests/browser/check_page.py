@@ -35,6 +35,27 @@ def browser(profile):
     return webdriver.Chrome(service=Service(driver_path), options=options)
 
 
+def open_offline(driver, url):
+    """Opens url; what the browser did before the page (its start page) is not the page's."""
+    driver.get("about:blank")
+    driver.get_log("performance")
+    driver.get_log("browser")
+    driver.get(url)
+
+
+def console_errors(driver):
+    return ["console error: %s" % entry.get("message")
+            for entry in driver.get_log("browser") if entry.get("level") == "SEVERE"]
+
+
+def requests_sent(driver):
+    """The parameters of every request the browser sent since the last look."""
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message.get("method") == "Network.requestWillBeSent":
+            yield message["params"]
+
+
 def column_values(driver, column):
     """The sort values of a column: a cell's data-v, else what it shows."""
     return driver.execute_script(
@@ -53,11 +74,7 @@ def main():
     driver = None
     try:
         driver = browser(profile)
-        # What the browser did before the page (its start page) is not the page's.
-        driver.get("about:blank")
-        driver.get_log("performance")
-        driver.get_log("browser")
-        driver.get(url)
+        open_offline(driver, url)
 
         rows = driver.find_elements(By.CSS_SELECTOR, "#areas tbody tr")
         if len(rows) != rows_expected:
@@ -87,14 +104,8 @@ def main():
 
         driver.save_screenshot(screenshot)
 
-        for entry in driver.get_log("browser"):
-            if entry.get("level") == "SEVERE":
-                failures.append("console error: %s" % entry.get("message"))
-        for entry in driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message.get("method") != "Network.requestWillBeSent":
-                continue
-            params = message["params"]
+        failures += console_errors(driver)
+        for params in requests_sent(driver):
             requested = params["request"]["url"]
             from_page = params.get("documentURL") == url
             if (from_page and requested != url and not requested.startswith("data:")) or \

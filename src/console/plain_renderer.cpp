@@ -21,8 +21,11 @@ std::string TextLine(std::string_view text) {
 
 }  // namespace
 
-PlainRenderer::PlainRenderer(Sink out, Sink errors)
-    : out_sink_(std::move(out)), error_sink_(std::move(errors)) {}
+PlainRenderer::PlainRenderer(Sink out, Sink errors, Millis millis)
+    : out_sink_(std::move(out)), error_sink_(std::move(errors)), millis_(std::move(millis)) {
+  if (millis_)
+    last_flush_ = millis_();
+}
 
 void PlainRenderer::Text(std::string_view text) {
   line_ += text;
@@ -32,6 +35,7 @@ void PlainRenderer::LineEnd() {
   AppendCp437TextAsUtf8(out_, WithoutTrailingBlanks(line_));
   out_ += '\n';
   line_.clear();
+  line_ended_ = true;
 }
 
 void PlainRenderer::Painted() {
@@ -45,9 +49,16 @@ void PlainRenderer::ErrorLine(std::string_view text) {
   error_sink_(TextLine(text));
 }
 
-bool PlainRenderer::Present(const Screen&, bool) {
-  Flush();
-  return true;
+bool PlainRenderer::Present(const Screen&, bool final) {
+  if (final || !millis_ || out_.size() >= kFlushBytes) {
+    Flush();
+  } else if (line_ended_) {
+    // The clock is asked once per line, not at every paint.
+    line_ended_ = false;
+    if (millis_() - last_flush_ >= kFlushMillis)
+      Flush();
+  }
+  return out_.empty();
 }
 
 void PlainRenderer::Flush() {
@@ -55,6 +66,9 @@ void PlainRenderer::Flush() {
     out_sink_(out_);
     out_.clear();
   }
+  line_ended_ = false;
+  if (millis_)
+    last_flush_ = millis_();
 }
 
 }  // namespace pexor

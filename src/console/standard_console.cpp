@@ -28,7 +28,8 @@ ConsoleMode ChooseConsoleMode(const TerminalFacts& facts) {
 Console OpenStandardConsole() {
   const ConsoleMode mode = ChooseConsoleMode(StandardOutputFacts());
   if (mode == ConsoleMode::kPlain) {
-    return Console(std::make_unique<PlainRenderer>(WriteStandardOutput, WriteStandardError));
+    return Console(std::make_unique<PlainRenderer>(WriteStandardOutput, WriteStandardError,
+                                                    MonotonicMillis));
   }
   RestoreTerminalOnSignals(kTerminalRestore);
   return Console(std::make_unique<TerminalRenderer>(WriteStandardOutput, MonotonicMillis,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,52 @@ TEST(PlainRenderer, ErrorLinesGoToStandardErrorInOrder) {
   EXPECT_EQ(plain.record[1], "err:*** Fatal Error - something ***\n");
   // The line is on the model too, so both renderers start from the same screen.
   EXPECT_EQ(plain.console.screen().RowText(2).substr(12, 20), "*** Fatal Error - so");
+}
+
+// With a clock, lines gather: they go out when a frame has passed since the last
+// write, when enough bytes wait, before an error line and at the end, never out of
+// order and never split.
+TEST(PlainRenderer, LinesGatherUntilAFrameHasPassedOrEnoughWait) {
+  std::int64_t now = 1000;
+  std::vector<std::string> record;
+  Console console(std::make_unique<PlainRenderer>(
+      [&record](std::string_view text) { record.push_back("out:" + std::string(text)); },
+      [&record](std::string_view text) { record.push_back("err:" + std::string(text)); },
+      [&now] { return now; }));
+
+  console.WriteLine("one");
+  console.WriteLine("two");
+  EXPECT_TRUE(record.empty());
+  now += PlainRenderer::kFlushMillis - 1;
+  console.WriteLine("three");
+  EXPECT_TRUE(record.empty());
+  now += 1;
+  console.Write("painted ");
+  EXPECT_TRUE(record.empty()) << "the clock is asked when a line has ended";
+  console.WriteLine("four");
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0], "out:one\ntwo\nthree\npainted four\n");
+
+  const std::string long_line(PlainRenderer::kFlushBytes / 4, 'x');
+  for (int i = 0; i < 3; ++i)
+    console.WriteLine(long_line);
+  EXPECT_EQ(record.size(), 1u);
+  console.WriteLine(long_line);
+  ASSERT_EQ(record.size(), 2u);
+  std::string four_lines;
+  for (int i = 0; i < 4; ++i)
+    four_lines += long_line + "\n";
+  EXPECT_EQ(record[1], "out:" + four_lines);
+
+  console.WriteLine("before the error");
+  console.ShowErrorLine("*** Error - refused ***");
+  console.WriteLine("last");
+  EXPECT_EQ(record.size(), 4u);
+  console.Finish();
+  ASSERT_EQ(record.size(), 5u);
+  EXPECT_EQ(record[2], "out:before the error\n");
+  EXPECT_EQ(record[3], "err:*** Error - refused ***\n");
+  EXPECT_EQ(record[4], "out:last\n");
 }
 
 }  // namespace

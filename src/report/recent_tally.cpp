@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/vector_clones.hpp"
+
 namespace pexor {
 
 namespace {
@@ -49,10 +51,52 @@ LastDated LastDatedTime(std::int32_t today_day_number) {
           last_second < std::numeric_limits<std::int32_t>::min()};
 }
 
+// What one plain pass over a block's times finds: the earliest time, the latest of those
+// on or before the last dated second, and how many lie after it.
+struct TimeSurvey {
+  std::int32_t earliest;
+  std::int32_t latest_dated;
+  std::int32_t after;
+};
+
+// A plain loop, which the compiler vectorizes (with vector minima and maxima on a
+// processor that has them). At most a block's records, so the count fits.
+PEXOR_VECTOR_CLONES TimeSurvey SurveyTimes(const std::int32_t* times, std::size_t count,
+                                           std::int32_t last_dated) {
+  std::int32_t earliest = std::numeric_limits<std::int32_t>::max();
+  std::int32_t latest_dated = std::numeric_limits<std::int32_t>::min();
+  std::int32_t after = 0;
+  // Masks, not choices: a choice here keeps the compiler from vectorizing.
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t t = times[i];
+    const std::int32_t late = -static_cast<std::int32_t>(t > last_dated);
+    earliest = std::min(earliest, t);
+    latest_dated =
+        std::max(latest_dated, (t & ~late) | (std::numeric_limits<std::int32_t>::min() & late));
+    after -= late;
+  }
+  return {earliest, latest_dated, after};
+}
+
 }  // namespace
 
 void RecentTally::CountUndatedAndExtremes(std::span<const std::int32_t> posted_times,
                                           std::int32_t today_day_number) {
+  // Most blocks hold no time 0 and none before 1970: then the undated posts are those
+  // after today, and the earliest time is the oldest dated post's where there is one.
+  const LastDated dated = LastDatedTime(today_day_number);
+  if (!dated.none && !posted_times.empty()) {
+    const TimeSurvey survey = SurveyTimes(posted_times.data(), posted_times.size(), dated.time);
+    if (survey.earliest > 0) {
+      undated += survey.after;
+      if (static_cast<std::size_t>(survey.after) < posted_times.size()) {
+        fewest_days = std::min(fewest_days, static_cast<std::uint64_t>(DaysSincePosted(
+                                                survey.latest_dated, today_day_number)));
+        most_days = std::max(most_days, DaysSincePosted(survey.earliest, today_day_number));
+      }
+      return;
+    }
+  }
   // The newest dated post of a block with one in the window is in its first bin with
   // any; then a lighter pass finds the oldest: the earliest time but 0, as a later one
   // in the future never is the earliest where any is dated.

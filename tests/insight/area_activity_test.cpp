@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/dates.hpp"
@@ -117,6 +119,54 @@ TEST(AreaActivity, ABlockWhoseNewestPostIsOnTheWindowsFirstDay) {
   EXPECT_EQ(activity.daily_posts[29], 1);
   EXPECT_EQ(activity.PostsWithin(kActivityDays), 1);
   EXPECT_EQ(activity.NewestAge(), 29);
+}
+
+}  // namespace
+}  // namespace pexor
+
+namespace pexor {
+namespace {
+
+// Blocks long enough for the vector loops and their tails, with and without the odd
+// times that need the slower pass (0 and those before 1970).
+TEST(AreaActivity, UndatedNewestAndOldestOfLongBlocks) {
+  const std::int32_t tomorrow = (kToday - kAgeBaseDayNumber + 1) * kDay;
+  const std::int32_t last_of_today = tomorrow - 1;
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> times;
+    std::int64_t undated;
+    std::optional<const char*> newest;
+    const char* oldest;
+  };
+  const std::vector<Case> cases = {
+      {"future and old", {tomorrow, PostedAgo(40), tomorrow + 9 * kDay, PostedAgo(2000)},
+       2, "2024-05-06", "2018-12-24"},
+      {"the last second of today", {PostedAgo(3), last_of_today, tomorrow}, 1, "2024-06-15",
+       "2024-06-12"},
+      {"only the future", {tomorrow, tomorrow + kDay}, 2, std::nullopt, ""},
+      {"future and time 0", {tomorrow, 0, PostedAgo(50)}, 2, "2024-04-26", "2024-04-26"},
+      {"future and before 1970", {tomorrow, -kDay, PostedAgo(60)}, 1, "2024-04-16",
+       "1969-12-30"},
+  };
+  for (const Case& c : cases) {
+    // The same times again and again: the undated scale, the extremes stay.
+    for (const std::size_t rounds : {1, 4, 10}) {
+      std::vector<std::int32_t> block;
+      for (std::size_t i = 0; i < rounds; ++i)
+        block.insert(block.end(), c.times.begin(), c.times.end());
+      AreaActivity activity;
+      activity.Count(block, kToday);
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(block.size()) + " times");
+      EXPECT_EQ(activity.undated, c.undated * static_cast<std::int64_t>(rounds));
+      if (!c.newest) {
+        EXPECT_EQ(activity.NewestAge(), std::nullopt);
+        continue;
+      }
+      EXPECT_EQ(IsoDateOfDayNumber(activity.newest_day), *c.newest);
+      EXPECT_EQ(IsoDateOfDayNumber(activity.oldest_day), c.oldest);
+    }
+  }
 }
 
 }  // namespace

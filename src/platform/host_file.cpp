@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/errors.hpp"
+#include "platform/read_ahead.hpp"
 
 namespace pexor {
 
@@ -205,6 +206,12 @@ std::size_t HostFile::ReadCachedAt(std::int64_t offset, char* buffer, std::size_
       break;
     done += static_cast<std::size_t>(got);
   }
+  // The call also refuses cached pages now and then (one marked for the system's own
+  // read-ahead, which it may not start): when every page of the rest is cached, the
+  // ordinary read takes it without waiting, and the scan is not told of a cold cache.
+  if (done < size && RangeCached(fd_, offset + static_cast<std::int64_t>(done),
+                                 static_cast<std::int64_t>(size - done)))
+    done += ReadAt(offset + static_cast<std::int64_t>(done), buffer + done, size - done);
   return done;
 }
 

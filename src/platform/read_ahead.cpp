@@ -31,19 +31,37 @@ struct Cachestat {
   std::uint64_t recently_evicted;
 };
 
+// Pages of the range in the page cache by cachestat(2), where the system has it;
+// -1 when it cannot tell. Length 0: to the end of the file.
+long long CachedPages(int fd, std::uint64_t offset, std::uint64_t length) {
+#ifdef __linux__
+  CachestatRange range{offset, length};
+  Cachestat stat{};
+  if (::syscall(kCachestatCall, fd, &range, &stat, 0) == 0)
+    return static_cast<long long>(stat.cached);
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
+  return -1;
+}
+
+std::uint64_t PageSize() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<std::uint64_t>(page) : 0;
+}
+
 // Whether every page of the file is in the page cache, by cachestat(2) where the
 // system has it; else, when the file may be read without touching its access time, by
 // whether its first and last bytes can be read without waiting. False when unknown.
 bool WhollyCached(int fd, std::int64_t size, bool may_read) {
-#ifdef __linux__
-  CachestatRange range{0, 0};
-  Cachestat stat{};
-  if (::syscall(kCachestatCall, fd, &range, &stat, 0) == 0) {
-    const long page = ::sysconf(_SC_PAGESIZE);
+  const long long cached = CachedPages(fd, 0, 0);
+  if (cached >= 0) {
+    const std::uint64_t page = PageSize();
     return page > 0 &&
-           stat.cached * static_cast<std::uint64_t>(page) >= static_cast<std::uint64_t>(size);
+           static_cast<std::uint64_t>(cached) * page >= static_cast<std::uint64_t>(size);
   }
-#endif
   if (!may_read)
     return false;
   for (const std::int64_t at : {std::int64_t{0}, size - 1}) {
@@ -56,6 +74,16 @@ bool WhollyCached(int fd, std::int64_t size, bool may_read) {
 }
 
 }  // namespace
+
+bool RangeCached(int fd, std::int64_t offset, std::int64_t length) {
+  const std::uint64_t page = PageSize();
+  if (offset < 0 || length <= 0 || page == 0)
+    return false;
+  const std::uint64_t first = static_cast<std::uint64_t>(offset) / page;
+  const std::uint64_t end = (static_cast<std::uint64_t>(offset + length) + page - 1) / page;
+  const long long cached = CachedPages(fd, first * page, (end - first) * page);
+  return cached >= 0 && static_cast<std::uint64_t>(cached) >= end - first;
+}
 
 ReadHint HintWillRead(const std::string& path) {
   // Looked at first, so that nothing but a regular file is ever opened for a hint (an

@@ -3,6 +3,7 @@
 // or leaves behind: whatever fails only means no hint.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace pexor {
@@ -16,5 +17,9 @@ enum class ReadHint {
 // Only a regular file is opened for the hint (read-only, never created); a directory,
 // device, FIFO or socket is looked at, not opened.
 ReadHint HintWillRead(const std::string& path);
+
+// Whether every page holding the bytes [offset, offset + length) of the open file is in
+// the page cache now; false when the system cannot tell.
+bool RangeCached(int fd, std::int64_t offset, std::int64_t length);
 
 }  // namespace pexor

@@ -140,14 +140,19 @@ TEST(AreaActivity, UndatedNewestAndOldestOfLongBlocks) {
     const char* oldest;
   };
   const std::vector<Case> cases = {
-      {"future and old", {tomorrow, PostedAgo(40), tomorrow + 9 * kDay, PostedAgo(2000)},
-       2, "2024-05-06", "2018-12-24"},
-      {"the last second of today", {PostedAgo(3), last_of_today, tomorrow}, 1, "2024-06-15",
+      {"future and old",
+       {tomorrow, PostedAgo(40), tomorrow + 9 * kDay, PostedAgo(2000)},
+       2,
+       "2024-05-06",
+       "2018-12-24"},
+      {"the last second of today",
+       {PostedAgo(3), last_of_today, tomorrow},
+       1,
+       "2024-06-15",
        "2024-06-12"},
       {"only the future", {tomorrow, tomorrow + kDay}, 2, std::nullopt, ""},
       {"future and time 0", {tomorrow, 0, PostedAgo(50)}, 2, "2024-04-26", "2024-04-26"},
-      {"future and before 1970", {tomorrow, -kDay, PostedAgo(60)}, 1, "2024-04-16",
-       "1969-12-30"},
+      {"future and before 1970", {tomorrow, -kDay, PostedAgo(60)}, 1, "2024-04-16", "1969-12-30"},
   };
   for (const Case& c : cases) {
     // The same times again and again: the undated scale, the extremes stay.

@@ -93,5 +93,33 @@ TEST(ReadHint, ACachedReadGivesAPrefixOfTheFile) {
   }
 }
 
+TEST(ReadHint, ARangeIsCachedOnlyWhereTheFileHasEveryPageOfIt) {
+  ScratchTree tree;
+  const std::int64_t size = 3 * 4096 + 100;
+  tree.Write("base.dat", std::string(static_cast<std::size_t>(size), 'x'));
+  const int fd = ::open((tree / "base.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::string all(static_cast<std::size_t>(size), '\0');
+  ASSERT_EQ(::pread(fd, all.data(), all.size(), 0), size);
+  if (!RangeCached(fd, 0, size)) {
+    ::close(fd);
+    GTEST_SKIP() << "the system does not say what its page cache holds";
+  }
+  // Pages, not bytes: past the end within the last page counts as cached.
+  struct Case {
+    std::int64_t offset, length;
+    bool cached;
+  } cases[] = {
+      {0, 1, true},    {4095, 2, true},         {size - 1, 1, true},      {100, size - 100, true},
+      {size, 1, true}, {size - 1, 5000, false}, {size + 8192, 10, false}, {0, 0, false},
+      {-1, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+    EXPECT_EQ(RangeCached(fd, c.offset, c.length), c.cached);
+  }
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace pexor

@@ -8,4 +8,9 @@ ReadHint HintWillRead(const std::string&) {
   return ReadHint::kNone;
 }
 
+// Nor does it say what its cache holds.
+bool RangeCached(int, std::int64_t, std::int64_t) {
+  return false;
+}
+
 }  // namespace pexor

@@ -69,8 +69,6 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
     observer->BeginArea();
   AreaStatistics statistics;
   std::array<std::int32_t, ScanBlock::kRecords> posted;
-  // The next record whose progress call changes the bar.
-  ProgressStep step = FirstProgressStep(std::max<std::int64_t>(count, 1));
   const bool every_step = run.console.ShowsCells();
   bool painted = false;
   for (std::int64_t first = 0; first < count; first += ScanBlock::kRecords) {
@@ -94,17 +92,12 @@ void ReportArea(Run& run, std::int64_t record_number, ScanState& scan) {
     // The date is looked at once per block: a run over midnight counts later
     // messages with the new day.
     const std::int32_t today = scan.days.Of(run.clock());
-    // The block is in memory already, so the display steps of its records and their
-    // decoding need not interleave; apart, the decoding loop keeps many loads in
-    // flight instead of waiting on each around a display call. Of the per-record
-    // progress calls only those that change the bar are made, and the block's last,
-    // which lets a frame held back by the pacing out after the read.
-    // Where nobody sees the bar, its state at the end of each block stands for them.
+    // The block is in memory already: its records are read in one go, so the bar of
+    // its last record stands for the bars of all of them, which follow each other far
+    // faster than any frame (thousands of progress calls per frame cost a terminal run
+    // a tenth of its time). Where nobody sees cells, the bar of the last block is wiped
+    // straight after, so it is not drawn at all.
     const std::int64_t last = first + records;
-    for (; every_step && step.record <= last; step = NextProgressStep(step, count)) {
-      ShowProgress(run.console, ScanPercentage(step.record, count));
-    }
-    // Where nobody sees cells, the bar of the last block is wiped straight after.
     if (every_step || last < count) {
       ShowProgress(run.console, ScanPercentage(last, count));
       painted = true;

@@ -80,6 +80,12 @@ void ExpectTheReportsFigures(const fs::path& report, const fs::path& json_file,
   EXPECT_EQ(document["totals"]["posts"], posts);
 }
 
+// The marker log is removed at a clean end; a link in its place keeps what was written
+// through it in a file beside the main directory, which the tree comparison takes in.
+void KeepTrace(const Host& host, const std::string& node) {
+  fs::create_symlink("../trace.txt", host.main_dir() / ("PEXOR" + node + ".LOG"));
+}
+
 TEST(ExtensionRun, SpecifiedOutputsStayByteForByteAndTheFilesCarryTheReportsFigures) {
   const std::vector<std::string> hostgen = {"--areas",          "12",        "--networks", "2",
                                             "--messages",       "5-300",     "--max-age",  "60",
@@ -93,9 +99,11 @@ TEST(ExtensionRun, SpecifiedOutputsStayByteForByteAndTheFilesCarryTheReportsFigu
   for (const std::vector<std::string>& mode : modes) {
     SCOPED_TRACE(mode.back());
     Host plain(hostgen);
+    KeepTrace(plain, mode.front());
     const RunResult expected = plain.Run(mode);
     ASSERT_EQ(expected.exit_status, 0) << expected.err;
     const TreeImage expected_tree = ImageOf(plain.drive());
+    ASSERT_EQ(expected_tree.count("trace.txt"), 1u);
 
     for (int placement = 0; placement < 3; ++placement) {
       SCOPED_TRACE(placement);
@@ -125,6 +133,7 @@ TEST(ExtensionRun, SpecifiedOutputsStayByteForByteAndTheFilesCarryTheReportsFigu
         args.insert(args.end(), {"--csv", csv_file, "--json", json_file});
       }
       Host host(hostgen);
+      KeepTrace(host, mode.front());
       const RunResult run = host.Run(args);
       EXPECT_EQ(run.exit_status, expected.exit_status) << run.err;
       EXPECT_EQ(run.out, expected.out);

@@ -33,8 +33,12 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
-  results_.push_back({AreaBaseName(area), WithoutTrailingBlanks(area.AreaTitle), std::string(line),
-                      statistics, current_});
+  results_.push_back({AreaBaseName(area),
+                      WithoutTrailingBlanks(area.AreaTitle),
+                      std::string(line),
+                      statistics,
+                      current_,
+                      {}});
 }
 
 std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "insight/area_activity.hpp"
+#include "insight/area_figures.hpp"
 #include "report/area_statistics.hpp"
 
 namespace pexor {
@@ -14,6 +15,8 @@ struct AreaResult {
   std::string line;   // the report line as written, without its line end
   AreaStatistics statistics;
   AreaActivity activity;
+  // Worked out from the two above when the run is summarized.
+  AreaFigures figures;
 };
 
 }  // namespace pexor

@@ -1,5 +1,7 @@
 #include "insight/csv_output.hpp"
 
+#include <algorithm>
+
 #include "console/cp437.hpp"
 #include "insight/output_text.hpp"
 #include "report/area_line.hpp"
@@ -18,7 +20,10 @@ constexpr std::string_view kHeader =
 void AppendCsvCell(std::string& out, std::string_view text) {
   const bool disarmed =
       !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+  // One pass without a call per byte, as find_first_of makes.
+  const bool quoted = std::any_of(text.begin(), text.end(), [](char c) {
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
+  });
   if (!quoted) {
     // Most cells: copied whole.
     if (disarmed)
@@ -51,6 +56,7 @@ void CsvText(const RunSummary& summary, std::string& out) {
   for (const AreaResult& area : summary.areas) {
     const AreaStatistics& s = area.statistics;
     const AreaActivity& a = area.activity;
+    const AreaFigures& f = area.figures;
     const auto host_text = [&out](std::string_view cp437) {
       if (IsPrintableAscii(cp437))
         AppendCsvCell(out, cp437);
@@ -71,22 +77,17 @@ void CsvText(const RunSummary& summary, std::string& out) {
       *at++ = ',';
       at += cell.copy(at, cell.size());
     };
-    const auto date = [&at, &a](std::int32_t day_number) {
-      *at++ = ',';
-      if (a.dated > 0)
-        at = IsoDateDigits(at, day_number);
-    };
     whole(s.Posts);
     whole(s.MaxAge);
     whole(s.MinAge);
-    plain(OneDecimal(s.AverageAge));
-    plain(OneDecimal(s.Flow));
-    whole(a.PostsWithin(7));
-    whole(a.PostsWithin(kActivityDays));
-    date(a.newest_day);
-    date(a.oldest_day);
+    plain(f.average_age.shown);
+    plain(f.flow.shown);
+    whole(f.posts_7d);
+    whole(f.posts_30d);
+    plain(f.newest.View());
+    plain(f.oldest.View());
     whole(a.undated);
-    plain(a.Dormant(summary.dormant_days) ? "true" : "false");
+    plain(f.dormant ? "true" : "false");
     at += kRowEnd.copy(at, kRowEnd.size());
     out.append(text, at);
   }

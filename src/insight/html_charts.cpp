@@ -72,7 +72,7 @@ std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t mo
   };
   std::vector<Busy> ranked;
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    const std::int64_t posts = areas[i].activity.PostsWithin(kActivityDays);
+    const std::int64_t posts = areas[i].figures.posts_30d;
     if (posts > 0)
       ranked.push_back({posts, i});
   }

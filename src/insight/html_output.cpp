@@ -113,22 +113,15 @@ constexpr Column kColumns[] = {
     {"Last 30 days", ""},
 };
 
-// A cell that sorts by what it shows needs no sort value of its own.
-void AppendPlainCell(std::string& out, std::string_view content) {
-  out += "<td>";
-  out += content;
-  out += "</td>";
-}
-
-void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index,
-                   std::int32_t dormant_days) {
+void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) {
   const AreaStatistics& s = area.statistics;
-  const AreaActivity& a = area.activity;
-  const bool dormant = a.Dormant(dormant_days);
+  const AreaFigures& f = area.figures;
   out += "<tr data-i=\"";
   AppendWhole(out, static_cast<std::int64_t>(index));
-  out += dormant ? "\" class=\"dormant\">" : "\">";
-  AppendPlainCell(out, HtmlHostText(area.title));
+  out += f.dormant ? "\" class=\"dormant\">" : "\">";
+  out += "<td>";
+  AppendHtmlHostText(out, area.title);
+  out += "</td>";
   // The figures laid out in one buffer and appended once: a page has thousands.
   char text[512];
   char* at = text;
@@ -139,35 +132,29 @@ void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index,
     put("</td>");
   };
   // The exact single-precision value sorts; the report's rounding shows.
-  const auto real = [&](float value) {
+  const auto real = [&](const RealTexts& value) {
     put("<td data-v=\"");
-    at = std::to_chars(at, at + 32, value).ptr;
+    put(value.exact.View());
     put("\">");
-    put(OneDecimal(value));
+    put(value.shown);
     put("</td>");
   };
   number(s.Posts);
   number(s.MaxAge);
   number(s.MinAge);
-  real(s.AverageAge);
-  real(s.Flow);
-  number(a.PostsWithin(7));
-  number(a.PostsWithin(kActivityDays));
+  real(f.average_age);
+  real(f.flow);
+  number(f.posts_7d);
+  number(f.posts_30d);
   put("<td data-v=\"");
-  char* const newest = at;
-  if (a.dated > 0)
-    at = IsoDateDigits(at, a.newest_day);
-  const std::string_view date(newest, static_cast<std::size_t>(at - newest));
+  put(f.newest.View());
   put("\">");
-  if (date.empty())
-    put("none");
-  else
-    at += date.copy(at, date.size());
-  if (dormant)
+  put(f.newest.Empty() ? "none" : f.newest.View());
+  if (f.dormant)
     put("<span class=\"tag\">dormant</span>");
   put("</td><td>");
   out.append(text, at);
-  AppendSparklineSvg(out, a.daily_posts);
+  AppendSparklineSvg(out, area.activity.daily_posts);
   out += "</td></tr>\n";
 }
 
@@ -213,7 +200,7 @@ void HtmlPage(const RunSummary& summary, std::string& page) {
   }
   page += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < summary.areas.size(); ++i)
-    AppendAreaRow(page, summary.areas[i], i, summary.dormant_days);
+    AppendAreaRow(page, summary.areas[i], i);
   page += "</tbody>\n</table>\n</div>\n";
   page += kScript;
   page += "</body>\n</html>\n";

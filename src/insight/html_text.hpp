@@ -11,5 +11,7 @@ std::string HtmlEscaped(std::string_view utf8);
 
 // CP437 host text, as HtmlEscaped of its UTF-8.
 std::string HtmlHostText(std::string_view cp437);
+// The same appended to out.
+void AppendHtmlHostText(std::string& out, std::string_view cp437);
 
 }  // namespace pexor

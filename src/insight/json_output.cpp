@@ -62,7 +62,8 @@ class JsonWriter {
   void HostText(std::string_view cp437) {
     // Most titles need neither converting nor escaping: the library would copy them as
     // they are.
-    if (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos) {
+    if (IsPlainText(cp437) ||
+        (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos)) {
       Next();
       out_ += '"';
       out_ += cp437;
@@ -146,20 +147,20 @@ class AreaTail {
     Put("\": ");
   }
   void Whole(std::int64_t value) { at_ = WholeDigits(at_, value); }
-  void Real(float value) {
-    char* const start = at_;
-    at_ = std::to_chars(at_, at_ + 32, value).ptr;
+  void Real(const RealTexts& value) {
+    const std::string_view exact = value.exact.View();
+    Put(exact);
     // Written as a real, so that readers do not take it for a whole number.
-    if (std::find_if(start, at_, [](char c) { return c == '.' || c == 'e'; }) == at_)
+    if (exact.find_first_of(".e") == std::string_view::npos)
       Put(".0");
   }
-  void DateOrNull(std::int64_t dated, std::int32_t day_number) {
-    if (dated == 0) {
+  void DateOrNull(const ShortText& date) {
+    if (date.Empty()) {
       Put("null");
       return;
     }
     *at_++ = '"';
-    at_ = IsoDateDigits(at_, day_number);
+    Put(date.View());
     *at_++ = '"';
   }
   void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
@@ -180,9 +181,10 @@ class AreaTail {
   char* at_ = text_;
 };
 
-void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_days) {
+void WriteArea(JsonWriter& json, const AreaResult& area) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
+  const AreaFigures& f = area.figures;
   json.Open('{');
   json.Key("file").HostText(area.file);
   json.Key("title").HostText(area.title);
@@ -194,23 +196,23 @@ void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_da
   tail.Key("min_age");
   tail.Whole(s.MinAge);
   tail.Key("average_age");
-  tail.Real(s.AverageAge);
+  tail.Real(f.average_age);
   tail.Key("flow");
-  tail.Real(s.Flow);
+  tail.Real(f.flow);
   tail.Key("posts_7d");
-  tail.Whole(a.PostsWithin(7));
+  tail.Whole(f.posts_7d);
   tail.Key("posts_30d");
-  tail.Whole(a.PostsWithin(kActivityDays));
+  tail.Whole(f.posts_30d);
   tail.Key("daily_posts");
   tail.Counts(a.daily_posts);
   tail.Key("newest");
-  tail.DateOrNull(a.dated, a.newest_day);
+  tail.DateOrNull(f.newest);
   tail.Key("oldest");
-  tail.DateOrNull(a.dated, a.oldest_day);
+  tail.DateOrNull(f.oldest);
   tail.Key("undated");
   tail.Whole(a.undated);
   tail.Key("dormant");
-  tail.Put(a.Dormant(dormant_days) ? "true" : "false");
+  tail.Put(f.dormant ? "true" : "false");
   json.Laid(tail.Text());
   json.Close('}');
 }
@@ -250,7 +252,7 @@ void JsonText(const RunSummary& summary, std::string& out) {
   json.Close('}');
   json.Key("areas").Open('[');
   for (const AreaResult& area : summary.areas)
-    WriteArea(json, area, summary.dormant_days);
+    WriteArea(json, area);
   json.Close(']');
   json.Close('}');
   out += '\n';

@@ -9,10 +9,9 @@ namespace pexor {
 
 namespace {
 
-std::string WithoutTrailingBlanks(std::string text) {
+std::string_view WithoutTrailingBlanks(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
-  text.resize(end == std::string::npos ? 0 : end + 1);
-  return text;
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 // The ordering splits the line file at CR LF, so a title holding one makes two lines.
@@ -21,6 +20,13 @@ std::string_view FirstLine(std::string_view line) {
 }
 
 }  // namespace
+
+void AreaCollector::BeginReport(std::int64_t area_records) {
+  // Room for every area at once: a vector grown by doubling moves its results each time
+  // and takes fresh pages.
+  results_.reserve(results_.size() +
+                   static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0)));
+}
 
 void AreaCollector::BeginArea() {
   current_ = AreaActivity();
@@ -34,7 +40,7 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
   results_.push_back({AreaBaseName(area),
-                      WithoutTrailingBlanks(area.AreaTitle),
+                      std::string(WithoutTrailingBlanks(area.AreaTitle)),
                       std::string(line),
                       statistics,
                       current_,
@@ -42,15 +48,26 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
 }
 
 std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
-  // The keys are made once: a large host's sort compares each line a dozen times.
-  std::vector<std::string> keys(results.size());
+  // The heads of the keys are worked out once: a large host's sort compares each line a
+  // dozen times, and the heads mostly decide.
+  struct Keyed {
+    std::uint64_t head;
+    std::string_view line;
+  };
+  std::vector<Keyed> keyed(results.size());
   std::vector<std::size_t> places(results.size());
   for (std::size_t i = 0; i < places.size(); ++i) {
-    keys[i] = LineSortKey(FirstLine(results[i].line), order.SortKeyColumn);
+    const std::string_view line = FirstLine(results[i].line);
+    keyed[i] = {LineKeyHead(line, order.SortKeyColumn), line};
     places[i] = i;
   }
+  const auto less = [&](std::size_t a, std::size_t b) {
+    if (keyed[a].head != keyed[b].head)
+      return keyed[a].head < keyed[b].head;
+    return LineKeyLess(keyed[a].line, keyed[b].line, order.SortKeyColumn);
+  };
   std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
-    return order.descending ? keys[b] < keys[a] : keys[a] < keys[b];
+    return order.descending ? less(b, a) : less(a, b);
   });
   // Moved into place within the vector, a cycle of the permutation at a time: a second
   // vector of results would be fresh memory, a fault per page.

@@ -116,16 +116,21 @@ constexpr Column kColumns[] = {
 void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) {
   const AreaStatistics& s = area.statistics;
   const AreaFigures& f = area.figures;
-  out += "<tr data-i=\"";
-  AppendWhole(out, static_cast<std::int64_t>(index));
-  out += f.dormant ? "\" class=\"dormant\">" : "\">";
-  out += "<td>";
-  AppendHtmlHostText(out, area.title);
-  out += "</td>";
-  // The figures laid out in one buffer and appended once: a page has thousands.
-  char text[512];
+  // Laid out in two buffers around the title and appended once each: a page has thousands
+  // of rows.
+  char text[512 + kSparklineRoom];
   char* at = text;
   const auto put = [&at](std::string_view part) { at += part.copy(at, part.size()); };
+  const auto flush = [&] {
+    out.append(text, at);
+    at = text;
+  };
+  put("<tr data-i=\"");
+  at = WholeDigits(at, static_cast<std::int64_t>(index));
+  put(f.dormant ? "\" class=\"dormant\"><td>" : "\"><td>");
+  flush();
+  AppendHtmlHostText(out, area.title);
+  put("</td>");
   const auto number = [&](std::int64_t value) {
     put("<td>");
     at = WholeDigits(at, value);
@@ -153,9 +158,9 @@ void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) 
   if (f.dormant)
     put("<span class=\"tag\">dormant</span>");
   put("</td><td>");
-  out.append(text, at);
-  AppendSparklineSvg(out, area.activity.daily_posts);
-  out += "</td></tr>\n";
+  at = SparklineSvg(at, area.activity.daily_posts);
+  put("</td></tr>\n");
+  flush();
 }
 
 std::string Total(std::string_view label, std::int64_t value) {

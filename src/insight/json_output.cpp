@@ -40,16 +40,15 @@ class JsonWriter {
     out_ += bracket;
     first_ = false;
   }
-  // The name of the next value in an object.
-  JsonWriter& Key(std::string_view name) {
+  // The name of the next value in an object: the program's own, needing no escapes.
+  template <std::size_t N>
+  JsonWriter& Key(const char (&name)[N]) {
     Next();
-    // The names are the program's own, short and needing no escapes.
-    char key[64];
-    const std::size_t length = std::min(name.size(), sizeof key - 4);
+    char key[N + 3];
     key[0] = '"';
-    name.copy(key + 1, length);
-    std::memcpy(key + 1 + length, "\": ", 3);
-    out_.append(key, length + 4);
+    std::memcpy(key + 1, name, N - 1);
+    std::memcpy(key + N, "\": ", 3);
+    out_.append(key, sizeof key);
     keyed_ = true;
     return *this;
   }
@@ -141,7 +140,9 @@ class JsonWriter {
 // area is one line, and a large host has thousands.
 class AreaTail {
  public:
-  void Key(std::string_view name) {
+  // The names and the other constant pieces are literals, each copied by a few moves.
+  template <std::size_t N>
+  void Key(const char (&name)[N]) {
     Put(", \"");
     Put(name);
     Put("\": ");
@@ -151,7 +152,7 @@ class AreaTail {
     const std::string_view exact = value.exact.View();
     Put(exact);
     // Written as a real, so that readers do not take it for a whole number.
-    if (exact.find_first_of(".e") == std::string_view::npos)
+    if (std::none_of(exact.begin(), exact.end(), [](char c) { return c == '.' || c == 'e'; }))
       Put(".0");
   }
   void DateOrNull(const ShortText& date) {
@@ -165,12 +166,17 @@ class AreaTail {
   }
   void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
     *at_++ = '[';
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      if (k > 0)
-        Put(", ");
+    at_ = WholeDigits(at_, counts[0]);
+    for (std::size_t k = 1; k < counts.size(); ++k) {
+      Put(", ");
       at_ = WholeDigits(at_, counts[k]);
     }
     *at_++ = ']';
+  }
+  template <std::size_t N>
+  void Put(const char (&text)[N]) {
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
   }
   void Put(std::string_view text) { at_ += text.copy(at_, text.size()); }
   std::string_view Text() const { return {text_, static_cast<std::size_t>(at_ - text_)}; }
@@ -212,7 +218,10 @@ void WriteArea(JsonWriter& json, const AreaResult& area) {
   tail.Key("undated");
   tail.Whole(a.undated);
   tail.Key("dormant");
-  tail.Put(f.dormant ? "true" : "false");
+  if (f.dormant)
+    tail.Put("true");
+  else
+    tail.Put("false");
   json.Laid(tail.Text());
   json.Close('}');
 }

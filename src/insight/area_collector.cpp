@@ -53,22 +53,25 @@ std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const Rep
   struct Keyed {
     std::uint64_t head;
     std::string_view line;
+    std::size_t place;
   };
-  std::vector<Keyed> keyed(results.size());
-  std::vector<std::size_t> places(results.size());
-  for (std::size_t i = 0; i < places.size(); ++i) {
+  std::vector<Keyed> keyed;
+  keyed.reserve(results.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
     const std::string_view line = FirstLine(results[i].line);
-    keyed[i] = {LineKeyHead(line, order.SortKeyColumn), line};
-    places[i] = i;
+    keyed.push_back({LineKeyHead(line, order.SortKeyColumn), line, i});
   }
-  const auto less = [&](std::size_t a, std::size_t b) {
-    if (keyed[a].head != keyed[b].head)
-      return keyed[a].head < keyed[b].head;
-    return LineKeyLess(keyed[a].line, keyed[b].line, order.SortKeyColumn);
+  const auto less = [column = order.SortKeyColumn](const Keyed& a, const Keyed& b) {
+    return a.head != b.head ? a.head < b.head : LineKeyLess(a.line, b.line, column);
   };
-  std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
-    return order.descending ? less(b, a) : less(a, b);
-  });
+  if (order.descending)
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b) { return less(b, a); });
+  else
+    std::stable_sort(keyed.begin(), keyed.end(), less);
+  std::vector<std::size_t> places(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i)
+    places[i] = keyed[i].place;
   // Moved into place within the vector, a cycle of the permutation at a time: a second
   // vector of results would be fresh memory, a fault per page.
   std::vector<bool> placed(results.size(), false);

@@ -15,11 +15,15 @@ constexpr std::string_view kHeader =
     "file,title,posts,max_age,min_age,average_age,flow,posts_7d,posts_30d,newest,oldest,undated,"
     "dormant";
 
+// A cell a spreadsheet would take for a formula.
+bool Disarmed(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+}
+
 }  // namespace
 
 void AppendCsvCell(std::string& out, std::string_view text) {
-  const bool disarmed =
-      !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+  const bool disarmed = Disarmed(text);
   // One pass without a call per byte, as find_first_of makes.
   const bool quoted = std::any_of(text.begin(), text.end(), [](char c) {
     return c == ',' || c == '"' || c == '\r' || c == '\n';
@@ -58,7 +62,9 @@ void CsvText(const RunSummary& summary, std::string& out) {
     const AreaActivity& a = area.activity;
     const AreaFigures& f = area.figures;
     const auto host_text = [&out](std::string_view cp437) {
-      if (IsPrintableAscii(cp437))
+      if (IsPlainText(cp437) && !Disarmed(cp437))
+        out += cp437;
+      else if (IsPrintableAscii(cp437))
         AppendCsvCell(out, cp437);
       else
         AppendCsvCell(out, Cp437ToUtf8(cp437));

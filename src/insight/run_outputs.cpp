@@ -14,6 +14,9 @@ namespace pexor {
 namespace {
 
 constexpr std::string_view kReplace = "replace";
+// More than any output takes: the page, the largest, has some 450 bytes an area.
+constexpr std::size_t kTextRoom = 16384;
+constexpr std::size_t kTextRoomPerArea = 800;
 constexpr std::string_view kRunFileReason = "it is a file this run reads or writes";
 
 struct Output {
@@ -45,9 +48,11 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       wanted.push_back(&output);
     }
   }
-  // One buffer for all: a large host's texts are megabytes, and fresh memory costs a
-  // fault per page.
+  // One buffer for all, with room for the largest (the page) from the start: a large
+  // host's texts are megabytes, and a buffer that grows moves to fresh memory, a fault
+  // per page.
   std::string text;
+  text.reserve(kTextRoom + summary.areas.size() * kTextRoomPerArea);
   for (const Output* output : wanted) {
     const std::string& path = *(options.*output->field);
     try {

@@ -3,7 +3,9 @@
 
 #include "insight/area_collector.hpp"
 #include "insight/csv_output.hpp"
+#include "insight/html_charts.hpp"
 #include "insight/html_text.hpp"
+#include "insight/output_text.hpp"
 #include "report/area_line.hpp"
 
 namespace pexor {
@@ -31,11 +33,55 @@ TEST(CsvCell, QuotesWhatMustBeQuotedAndDisarmsFormulas) {
     EXPECT_EQ(CsvCell(c.text), c.cell) << c.text;
 }
 
+TEST(CsvText, DisarmsAHostTextThatNeedsNoQuotes) {
+  RunSummary summary;
+  summary.areas.resize(2);
+  summary.areas[0].file = "+F1";
+  summary.areas[0].title = "-minus";
+  summary.areas[1].file = "F2";
+  summary.areas[1].title = "@cmd";
+  const std::string text = CsvText(summary);
+  EXPECT_NE(text.find("\r\n'+F1,'-minus,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nF2,'@cmd,"), std::string::npos) << text;
+}
+
 TEST(HtmlHostText, EscapesMarkupAndShowsCp437AsItsGlyphs) {
   EXPECT_EQ(HtmlHostText("<b>&\"'"), "&lt;b&gt;&amp;&quot;&#39;");
   // ü, ¢, a smiley for 0x01, an arrow for ESC, a blank for NUL.
   EXPECT_EQ(HtmlHostText(std::string_view("\x81\x9b\x01\x1b\x00", 5)),
             "\xc3\xbc\xc2\xa2\xe2\x98\xba\xe2\x86\x90 ");
+}
+
+TEST(IsPlainText, OnlyPrintableAsciiThatNoOutputEscapesIsCopiedWhole) {
+  // Such a text skips every format's escaping: one byte that needs it must keep it out.
+  for (const char* plain : {"", "General Chat", "a=b (+1) -2 @3 #4 $5 ;:/?!~"})
+    EXPECT_TRUE(IsPlainText(plain)) << plain;
+  for (const std::string_view needs : std::initializer_list<std::string_view>{
+           "say \"hi\"", "back\\slash", "Q&A", "<b>", "a>b", "it's", "Games, Doors", "tab\there",
+           "two\r\nlines", "del\x7f", "caf\x82", std::string_view("nul\0", 4)})
+    EXPECT_FALSE(IsPlainText(needs)) << needs;
+}
+
+TEST(SparklineSvg, StepsUpAndDownFromTheOldestDayToToday) {
+  constexpr std::string_view kOpen =
+      "<svg class=\"spark\" viewBox=\"0 0 87 20\" width=\"87\" height=\"20\" "
+      "aria-hidden=\"true\"><path d=\"M0 ";
+  const auto flat = [](int steps) {
+    std::string text;
+    for (int i = 0; i < steps; ++i)
+      text += "l3 0";
+    return text;
+  };
+  std::array<std::int64_t, kActivityDays> posts{};
+  std::string svg;
+  AppendSparklineSvg(svg, posts);
+  EXPECT_EQ(svg, std::string(kOpen) + "18" + flat(29) + "\"/></svg>");
+  // The busiest day at the top (y 2), a day with half as many halfway, none at the foot.
+  posts[kActivityDays - 1] = 4;
+  posts[1] = 2;
+  svg.clear();
+  AppendSparklineSvg(svg, posts);
+  EXPECT_EQ(svg, std::string(kOpen) + "2l3 16" + flat(26) + "l3-8l3 8\"/></svg>");
 }
 
 AreaResult Result(const std::string& title, std::int64_t posts) {

@@ -13,19 +13,47 @@ namespace pexor {
 
 namespace {
 
+// Host texts as JSON strings, quoted: escaped by the JSON library unless they need
+// nothing (most titles), when the library would copy them as they are.
+class JsonQuoter {
+ public:
+  JsonQuoter()
+      : text_(std::string()),
+        escaper_(nlohmann::detail::output_adapter<char>(quoted_), ' ',
+                 nlohmann::json::error_handler_t::replace) {}
+
+  // Valid until the next call.
+  std::string_view Quoted(std::string_view utf8) {
+    // One value and one serializer for every text: a large host has thousands.
+    quoted_.clear();
+    text_.get_ref<std::string&>().assign(utf8);
+    escaper_.dump(text_, false, false, 0);
+    return quoted_;
+  }
+  std::string_view QuotedHostText(std::string_view cp437) {
+    if (IsPlainText(cp437) ||
+        (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos)) {
+      quoted_.assign(1, '"').append(cp437).push_back('"');
+      return quoted_;
+    }
+    return Quoted(Cp437ToUtf8(cp437));
+  }
+
+ private:
+  std::string quoted_;
+  nlohmann::json text_;
+  nlohmann::detail::serializer<nlohmann::json> escaper_;
+};
+
 // The document is laid out here, one line per field and one per area; every text in
-// it is escaped by the JSON library. (Built as a library document, a large host's areas cost more
-// than the whole scan may.)
+// it is escaped by the JSON library. (Built as a library document, a large host's areas
+// cost more than the whole scan may.)
 class JsonWriter {
  public:
   // Values nested deeper than this (an area's fields) share one line.
   static constexpr int kLineDepth = 2;
 
-  explicit JsonWriter(std::string& out)
-      : out_(out),
-        text_(std::string()),
-        escaper_(nlohmann::detail::output_adapter<char>(out_), ' ',
-                 nlohmann::json::error_handler_t::replace) {}
+  explicit JsonWriter(std::string& out) : out_(out) {}
 
   void Open(char bracket) {
     Next();
@@ -54,22 +82,11 @@ class JsonWriter {
   }
   void String(std::string_view utf8) {
     Next();
-    // One value and one serializer for every text: a large host has thousands.
-    text_.get_ref<std::string&>().assign(utf8);
-    escaper_.dump(text_, false, false, 0);
+    out_ += quoter_.Quoted(utf8);
   }
   void HostText(std::string_view cp437) {
-    // Most titles need neither converting nor escaping: the library would copy them as
-    // they are.
-    if (IsPlainText(cp437) ||
-        (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos)) {
-      Next();
-      out_ += '"';
-      out_ += cp437;
-      out_ += '"';
-      return;
-    }
-    String(Cp437ToUtf8(cp437));
+    Next();
+    out_ += quoter_.QuotedHostText(cp437);
   }
   void Whole(std::int64_t value) {
     Next();
@@ -83,10 +100,10 @@ class JsonWriter {
     Next();
     out_ += "null";
   }
-  // Values laid out by the caller, ", " and keys included, after the last value.
+  // A value laid out by the caller.
   void Laid(std::string_view text) {
+    Next();
     out_ += text;
-    first_ = false;
   }
   // Counts by day on one line.
   void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
@@ -105,6 +122,7 @@ class JsonWriter {
     *at++ = ']';
     out_.append(text, at);
   }
+  JsonQuoter& quoter() { return quoter_; }
 
  private:
   void NewLine() {
@@ -129,16 +147,15 @@ class JsonWriter {
   }
 
   std::string& out_;
-  nlohmann::json text_;
-  nlohmann::detail::serializer<nlohmann::json> escaper_;
+  JsonQuoter quoter_;
   int depth_ = 0;
   bool first_ = true;
   bool keyed_ = false;
 };
 
-// An area's figures after its texts, laid out in one buffer as the writer would: an
-// area is one line, and a large host has thousands.
-class AreaTail {
+// An area's object laid out in one buffer as the writer would: an area is one line, and
+// a large host has thousands.
+class AreaObject {
  public:
   // The names and the other constant pieces are literals, each copied by a few moves.
   template <std::size_t N>
@@ -182,8 +199,9 @@ class AreaTail {
   std::string_view Text() const { return {text_, static_cast<std::size_t>(at_ - text_)}; }
 
  private:
-  // Keys, ten numbers of 20 digits, two reals, two dates and the counts fit.
-  char text_[1024];
+  // Two texts of 32 bytes escaped (6 bytes each at most), the keys, ten numbers of 20
+  // digits, two reals, two dates and the counts fit.
+  char text_[1536];
   char* at_ = text_;
 };
 
@@ -191,39 +209,40 @@ void WriteArea(JsonWriter& json, const AreaResult& area) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
   const AreaFigures& f = area.figures;
-  json.Open('{');
-  json.Key("file").HostText(area.file);
-  json.Key("title").HostText(area.title);
-  AreaTail tail;
-  tail.Key("posts");
-  tail.Whole(s.Posts);
-  tail.Key("max_age");
-  tail.Whole(s.MaxAge);
-  tail.Key("min_age");
-  tail.Whole(s.MinAge);
-  tail.Key("average_age");
-  tail.Real(f.average_age);
-  tail.Key("flow");
-  tail.Real(f.flow);
-  tail.Key("posts_7d");
-  tail.Whole(f.posts_7d);
-  tail.Key("posts_30d");
-  tail.Whole(f.posts_30d);
-  tail.Key("daily_posts");
-  tail.Counts(a.daily_posts);
-  tail.Key("newest");
-  tail.DateOrNull(f.newest);
-  tail.Key("oldest");
-  tail.DateOrNull(f.oldest);
-  tail.Key("undated");
-  tail.Whole(a.undated);
-  tail.Key("dormant");
+  AreaObject object;
+  object.Put("{\"file\": ");
+  object.Put(json.quoter().QuotedHostText(area.file));
+  object.Key("title");
+  object.Put(json.quoter().QuotedHostText(area.title));
+  object.Key("posts");
+  object.Whole(s.Posts);
+  object.Key("max_age");
+  object.Whole(s.MaxAge);
+  object.Key("min_age");
+  object.Whole(s.MinAge);
+  object.Key("average_age");
+  object.Real(f.average_age);
+  object.Key("flow");
+  object.Real(f.flow);
+  object.Key("posts_7d");
+  object.Whole(f.posts_7d);
+  object.Key("posts_30d");
+  object.Whole(f.posts_30d);
+  object.Key("daily_posts");
+  object.Counts(a.daily_posts);
+  object.Key("newest");
+  object.DateOrNull(f.newest);
+  object.Key("oldest");
+  object.DateOrNull(f.oldest);
+  object.Key("undated");
+  object.Whole(a.undated);
+  object.Key("dormant");
   if (f.dormant)
-    tail.Put("true");
+    object.Put("true");
   else
-    tail.Put("false");
-  json.Laid(tail.Text());
-  json.Close('}');
+    object.Put("false");
+  object.Put("}");
+  json.Laid(object.Text());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/area_record.hpp"
 #include "insight/html_charts.hpp"
 #include "insight/html_text.hpp"
 #include "insight/output_text.hpp"
@@ -113,54 +114,51 @@ constexpr Column kColumns[] = {
     {"Last 30 days", ""},
 };
 
+char* PutNumberCell(char* at, std::int64_t value) {
+  at = PutText(at, "<td>");
+  at = WholeDigits(at, value);
+  return PutText(at, "</td>");
+}
+
+// The exact single-precision value sorts; the report's rounding shows.
+char* PutRealCell(char* at, const RealTexts& value) {
+  at = PutText(at, "<td data-v=\"");
+  at = PutText(at, value.exact.View());
+  at = PutText(at, "\">");
+  at = PutText(at, value.shown);
+  return PutText(at, "</td>");
+}
+
 void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) {
   const AreaStatistics& s = area.statistics;
   const AreaFigures& f = area.figures;
-  // Laid out in two buffers around the title and appended once each: a page has thousands
-  // of rows.
-  char text[512 + kSparklineRoom];
-  char* at = text;
-  const auto put = [&at](std::string_view part) { at += part.copy(at, part.size()); };
-  const auto flush = [&] {
-    out.append(text, at);
-    at = text;
-  };
-  put("<tr data-i=\"");
+  // Laid out in one buffer and appended once: a page has thousands of rows. The title
+  // and the figures fit in 1024 bytes.
+  static_assert(kAreaTitleWidth * kHtmlBytesPerHostByte <= 512);
+  CheckFitsAreaRecord(area);
+  char text[1024 + kSparklineRoom];
+  char* at = PutText(text, "<tr data-i=\"");
   at = WholeDigits(at, static_cast<std::int64_t>(index));
-  put(f.dormant ? "\" class=\"dormant\"><td>" : "\"><td>");
-  flush();
-  AppendHtmlHostText(out, area.title);
-  put("</td>");
-  const auto number = [&](std::int64_t value) {
-    put("<td>");
-    at = WholeDigits(at, value);
-    put("</td>");
-  };
-  // The exact single-precision value sorts; the report's rounding shows.
-  const auto real = [&](const RealTexts& value) {
-    put("<td data-v=\"");
-    put(value.exact.View());
-    put("\">");
-    put(value.shown);
-    put("</td>");
-  };
-  number(s.Posts);
-  number(s.MaxAge);
-  number(s.MinAge);
-  real(f.average_age);
-  real(f.flow);
-  number(f.posts_7d);
-  number(f.posts_30d);
-  put("<td data-v=\"");
-  put(f.newest.View());
-  put("\">");
-  put(f.newest.Empty() ? "none" : f.newest.View());
+  at = f.dormant ? PutText(at, "\" class=\"dormant\"><td>") : PutText(at, "\"><td>");
+  at = PutHtmlHostText(at, area.title);
+  at = PutText(at, "</td>");
+  at = PutNumberCell(at, s.Posts);
+  at = PutNumberCell(at, s.MaxAge);
+  at = PutNumberCell(at, s.MinAge);
+  at = PutRealCell(at, f.average_age);
+  at = PutRealCell(at, f.flow);
+  at = PutNumberCell(at, f.posts_7d);
+  at = PutNumberCell(at, f.posts_30d);
+  at = PutText(at, "<td data-v=\"");
+  at = PutText(at, f.newest.View());
+  at = PutText(at, "\">");
+  at = f.newest.Empty() ? PutText(at, "none") : PutText(at, f.newest.View());
   if (f.dormant)
-    put("<span class=\"tag\">dormant</span>");
-  put("</td><td>");
+    at = PutText(at, "<span class=\"tag\">dormant</span>");
+  at = PutText(at, "</td><td>");
   at = SparklineSvg(at, area.activity.daily_posts);
-  put("</td></tr>\n");
-  flush();
+  at = PutText(at, "</td></tr>\n");
+  out.append(text, at);
 }
 
 std::string Total(std::string_view label, std::int64_t value) {

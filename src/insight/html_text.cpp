@@ -40,12 +40,9 @@ std::string HtmlHostText(std::string_view cp437) {
   return HtmlEscaped(IsPrintableAscii(cp437) ? std::string(cp437) : Cp437ToUtf8(cp437));
 }
 
-void AppendHtmlHostText(std::string& out, std::string_view cp437) {
+char* PutHtmlHostText(char* at, std::string_view cp437) {
   // Most host texts: copied whole, with no text of their own in between.
-  if (IsPlainText(cp437))
-    out += cp437;
-  else
-    out += HtmlHostText(cp437);
+  return PutText(at, IsPlainText(cp437) ? cp437 : HtmlHostText(cp437));
 }
 
 }  // namespace pexor

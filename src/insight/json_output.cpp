@@ -30,9 +30,13 @@ class JsonQuoter {
     escaper_.dump(text_, false, false, 0);
     return quoted_;
   }
+  // True when the host text is its own JSON string, quotes aside.
+  static bool Verbatim(std::string_view cp437) {
+    return IsPlainText(cp437) ||
+           (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos);
+  }
   std::string_view QuotedHostText(std::string_view cp437) {
-    if (IsPlainText(cp437) ||
-        (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos)) {
+    if (Verbatim(cp437)) {
       quoted_.assign(1, '"').append(cp437).push_back('"');
       return quoted_;
     }
@@ -105,23 +109,6 @@ class JsonWriter {
     Next();
     out_ += text;
   }
-  // Counts by day on one line.
-  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
-    Next();
-    // Built in a buffer of its own and appended once: every area has one.
-    char text[2 + kActivityDays * 22];
-    char* at = text;
-    *at++ = '[';
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      if (k > 0) {
-        *at++ = ',';
-        *at++ = ' ';
-      }
-      at = WholeDigits(at, counts[k]);
-    }
-    *at++ = ']';
-    out_.append(text, at);
-  }
   JsonQuoter& quoter() { return quoter_; }
 
  private:
@@ -153,96 +140,90 @@ class JsonWriter {
   bool keyed_ = false;
 };
 
-// An area's object laid out in one buffer as the writer would: an area is one line, and
-// a large host has thousands.
-class AreaObject {
- public:
-  // The names and the other constant pieces are literals, each copied by a few moves.
-  template <std::size_t N>
-  void Key(const char (&name)[N]) {
-    Put(", \"");
-    Put(name);
-    Put("\": ");
-  }
-  void Whole(std::int64_t value) { at_ = WholeDigits(at_, value); }
-  void Real(const RealTexts& value) {
-    const std::string_view exact = value.exact.View();
-    Put(exact);
-    // Written as a real, so that readers do not take it for a whole number.
-    if (std::none_of(exact.begin(), exact.end(), [](char c) { return c == '.' || c == 'e'; }))
-      Put(".0");
-  }
-  void DateOrNull(const ShortText& date) {
-    if (date.Empty()) {
-      Put("null");
-      return;
-    }
-    *at_++ = '"';
-    Put(date.View());
-    *at_++ = '"';
-  }
-  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
-    *at_++ = '[';
-    at_ = WholeDigits(at_, counts[0]);
-    for (std::size_t k = 1; k < counts.size(); ++k) {
-      Put(", ");
-      at_ = WholeDigits(at_, counts[k]);
-    }
-    *at_++ = ']';
-  }
-  template <std::size_t N>
-  void Put(const char (&text)[N]) {
-    std::memcpy(at_, text, N - 1);
-    at_ += N - 1;
-  }
-  void Put(std::string_view text) { at_ += text.copy(at_, text.size()); }
-  std::string_view Text() const { return {text_, static_cast<std::size_t>(at_ - text_)}; }
+// An area's object is laid out in one buffer as the writer would: an area is one line,
+// and a large host has thousands.
+char* PutHostText(char* at, JsonQuoter& quoter, std::string_view cp437) {
+  if (!JsonQuoter::Verbatim(cp437))
+    return PutText(at, quoter.QuotedHostText(cp437));
+  *at++ = '"';
+  at = PutText(at, cp437);
+  *at++ = '"';
+  return at;
+}
 
- private:
-  // Two texts of 32 bytes escaped (6 bytes each at most), the keys, ten numbers of 20
-  // digits, two reals, two dates and the counts fit.
-  char text_[1536];
-  char* at_ = text_;
-};
+template <std::size_t N>
+char* PutKey(char* at, const char (&name)[N]) {
+  at = PutText(at, ", \"");
+  at = PutText(at, name);
+  return PutText(at, "\": ");
+}
+
+char* PutReal(char* at, const RealTexts& value) {
+  const std::string_view exact = value.exact.View();
+  at = PutText(at, exact);
+  // Written as a real, so that readers do not take it for a whole number.
+  if (std::none_of(exact.begin(), exact.end(), [](char c) { return c == '.' || c == 'e'; }))
+    at = PutText(at, ".0");
+  return at;
+}
+
+char* PutDateOrNull(char* at, const ShortText& date) {
+  if (date.Empty())
+    return PutText(at, "null");
+  *at++ = '"';
+  at = PutText(at, date.View());
+  *at++ = '"';
+  return at;
+}
+
+char* PutCounts(char* at, const std::array<std::int64_t, kActivityDays>& counts) {
+  *at++ = '[';
+  at = WholeDigits(at, counts[0]);
+  for (std::size_t k = 1; k < counts.size(); ++k) {
+    at = PutText(at, ", ");
+    at = WholeDigits(at, counts[k]);
+  }
+  *at++ = ']';
+  return at;
+}
 
 void WriteArea(JsonWriter& json, const AreaResult& area) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
   const AreaFigures& f = area.figures;
-  AreaObject object;
-  object.Put("{\"file\": ");
-  object.Put(json.quoter().QuotedHostText(area.file));
-  object.Key("title");
-  object.Put(json.quoter().QuotedHostText(area.title));
-  object.Key("posts");
-  object.Whole(s.Posts);
-  object.Key("max_age");
-  object.Whole(s.MaxAge);
-  object.Key("min_age");
-  object.Whole(s.MinAge);
-  object.Key("average_age");
-  object.Real(f.average_age);
-  object.Key("flow");
-  object.Real(f.flow);
-  object.Key("posts_7d");
-  object.Whole(f.posts_7d);
-  object.Key("posts_30d");
-  object.Whole(f.posts_30d);
-  object.Key("daily_posts");
-  object.Counts(a.daily_posts);
-  object.Key("newest");
-  object.DateOrNull(f.newest);
-  object.Key("oldest");
-  object.DateOrNull(f.oldest);
-  object.Key("undated");
-  object.Whole(a.undated);
-  object.Key("dormant");
-  if (f.dormant)
-    object.Put("true");
-  else
-    object.Put("false");
-  object.Put("}");
-  json.Laid(object.Text());
+  // Two texts as long as the record's fields, escaped (6 bytes a byte at most), the keys,
+  // ten numbers of 20 digits, two reals, two dates and the counts fit.
+  CheckFitsAreaRecord(area);
+  char text[1536];
+  char* at = PutText(text, "{\"file\": ");
+  at = PutHostText(at, json.quoter(), area.file);
+  at = PutKey(at, "title");
+  at = PutHostText(at, json.quoter(), area.title);
+  at = PutKey(at, "posts");
+  at = WholeDigits(at, s.Posts);
+  at = PutKey(at, "max_age");
+  at = WholeDigits(at, s.MaxAge);
+  at = PutKey(at, "min_age");
+  at = WholeDigits(at, s.MinAge);
+  at = PutKey(at, "average_age");
+  at = PutReal(at, f.average_age);
+  at = PutKey(at, "flow");
+  at = PutReal(at, f.flow);
+  at = PutKey(at, "posts_7d");
+  at = WholeDigits(at, f.posts_7d);
+  at = PutKey(at, "posts_30d");
+  at = WholeDigits(at, f.posts_30d);
+  at = PutKey(at, "daily_posts");
+  at = PutCounts(at, a.daily_posts);
+  at = PutKey(at, "newest");
+  at = PutDateOrNull(at, f.newest);
+  at = PutKey(at, "oldest");
+  at = PutDateOrNull(at, f.oldest);
+  at = PutKey(at, "undated");
+  at = WholeDigits(at, a.undated);
+  at = PutKey(at, "dormant");
+  at = f.dormant ? PutText(at, "true}") : PutText(at, "false}");
+  json.Laid({text, static_cast<std::size_t>(at - text)});
 }
 
 }  // namespace
@@ -276,7 +257,9 @@ void JsonText(const RunSummary& summary, std::string& out) {
   json.Key("posts_30d").Whole(t.posts_30d);
   json.Key("undated").Whole(t.undated);
   json.Key("dormant").Whole(t.dormant);
-  json.Key("daily_posts").Counts(t.daily_posts);
+  char counts[2 + kActivityDays * 22];
+  json.Key("daily_posts")
+      .Laid({counts, static_cast<std::size_t>(PutCounts(counts, t.daily_posts) - counts)});
   json.Close('}');
   json.Key("areas").Open('[');
   for (const AreaResult& area : summary.areas)

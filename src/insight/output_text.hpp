@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,17 @@ inline char* WholeDigits(char* at, std::int64_t value) {
     return at + 2;
   }
   return std::to_chars(at, at + 20, value).ptr;
+}
+
+// Writes text at at and returns the end, as WholeDigits does: a literal is copied by a
+// move or two.
+template <std::size_t N>
+inline char* PutText(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + N - 1;
+}
+inline char* PutText(char* at, std::string_view text) {
+  return at + text.copy(at, text.size());
 }
 
 // True when every byte is printable ASCII: a host text that reads the same in CP437

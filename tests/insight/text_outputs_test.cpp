@@ -4,7 +4,9 @@
 #include "insight/area_collector.hpp"
 #include "insight/csv_output.hpp"
 #include "insight/html_charts.hpp"
+#include "insight/html_output.hpp"
 #include "insight/html_text.hpp"
+#include "insight/json_output.hpp"
 #include "insight/output_text.hpp"
 #include "report/area_line.hpp"
 
@@ -43,6 +45,33 @@ TEST(CsvText, DisarmsAHostTextThatNeedsNoQuotes) {
   const std::string text = CsvText(summary);
   EXPECT_NE(text.find("\r\n'+F1,'-minus,"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nF2,'@cmd,"), std::string::npos) << text;
+}
+
+TEST(AreaTexts, LongerThanTheRecordsFieldsAreRefusedNotOverrun) {
+  // The area's line is laid out in a buffer sized for the record's fields.
+  for (const auto& [file, title] : {std::pair{std::string(9, 'F'), std::string("t")},
+                                    std::pair{std::string("F"), std::string(33, '&')}}) {
+    RunSummary summary;
+    summary.areas.resize(1);
+    summary.areas[0].file = file;
+    summary.areas[0].title = title;
+    EXPECT_THROW(JsonText(summary), std::length_error) << file << " " << title;
+    EXPECT_THROW(HtmlPage(summary), std::length_error) << file << " " << title;
+  }
+  // As long as the fields, each byte escaped to the most it takes.
+  RunSummary widest;
+  widest.areas.resize(1);
+  widest.areas[0].file = std::string(8, '&');
+  widest.areas[0].title = std::string(32, '"');
+  std::string json_title;
+  std::string html_title;
+  for (int i = 0; i < 32; ++i) {
+    json_title += "\\\"";
+    html_title += "&quot;";
+  }
+  EXPECT_NE(JsonText(widest).find("{\"file\": \"&&&&&&&&\", \"title\": \"" + json_title + "\", "),
+            std::string::npos);
+  EXPECT_NE(HtmlPage(widest).find("<td>" + html_title + "</td>"), std::string::npos);
 }
 
 TEST(HtmlHostText, EscapesMarkupAndShowsCp437AsItsGlyphs) {

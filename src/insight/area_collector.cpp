@@ -39,12 +39,9 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
-  results_.push_back({AreaBaseName(area),
-                      std::string(WithoutTrailingBlanks(area.AreaTitle)),
-                      std::string(line),
-                      statistics,
-                      current_,
-                      {}});
+  // Made in place: a result is some 600 bytes.
+  results_.emplace_back(AreaBaseName(area), std::string(WithoutTrailingBlanks(area.AreaTitle)),
+                        std::string(line), statistics, current_, AreaFigures());
 }
 
 std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {

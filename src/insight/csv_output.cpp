@@ -46,6 +46,19 @@ void AppendCsvCell(std::string& out, std::string_view text) {
   out += '"';
 }
 
+namespace {
+
+// A host text's cell written at at; returns the end.
+char* PutHostCell(char* at, std::string_view cp437) {
+  if (!IsPlainText(cp437))
+    return PutText(at, CsvCell(IsPrintableAscii(cp437) ? std::string(cp437) : Cp437ToUtf8(cp437)));
+  if (Disarmed(cp437))
+    *at++ = '\'';
+  return PutText(at, cp437);
+}
+
+}  // namespace
+
 std::string CsvCell(std::string_view text) {
   std::string cell;
   AppendCsvCell(cell, text);
@@ -59,29 +72,21 @@ void CsvText(const RunSummary& summary, std::string& out) {
   out += kRowEnd;
   for (const AreaResult& area : summary.areas) {
     const AreaStatistics& s = area.statistics;
-    const AreaActivity& a = area.activity;
     const AreaFigures& f = area.figures;
-    const auto host_text = [&out](std::string_view cp437) {
-      if (IsPlainText(cp437) && !Disarmed(cp437))
-        out += cp437;
-      else if (IsPrintableAscii(cp437))
-        AppendCsvCell(out, cp437);
-      else
-        AppendCsvCell(out, Cp437ToUtf8(cp437));
-    };
-    host_text(area.file);
-    out += ',';
-    host_text(area.title);
-    // The figures never need quoting: laid out in one buffer, appended once.
-    char text[256];
-    char* at = text;
+    // Laid out in one buffer and appended once: two texts as long as the record's fields,
+    // quoted (3 bytes a byte at most), and the figures, which never need quoting.
+    CheckFitsAreaRecord(area);
+    char text[512];
+    char* at = PutHostCell(text, area.file);
+    *at++ = ',';
+    at = PutHostCell(at, area.title);
     const auto whole = [&at](std::int64_t value) {
       *at++ = ',';
       at = WholeDigits(at, value);
     };
     const auto plain = [&at](std::string_view cell) {
       *at++ = ',';
-      at += cell.copy(at, cell.size());
+      at = PutText(at, cell);
     };
     whole(s.Posts);
     whole(s.MaxAge);
@@ -92,9 +97,9 @@ void CsvText(const RunSummary& summary, std::string& out) {
     whole(f.posts_30d);
     plain(f.newest.View());
     plain(f.oldest.View());
-    whole(a.undated);
+    whole(area.activity.undated);
     plain(f.dormant ? "true" : "false");
-    at += kRowEnd.copy(at, kRowEnd.size());
+    at = PutText(at, kRowEnd);
     out.append(text, at);
   }
 }

@@ -44,7 +44,12 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
                         std::string(line), statistics, current_, AreaFigures());
 }
 
-std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
+namespace {
+
+// Where each result goes in report order: places[i] is the index of the result that
+// comes i-th.
+std::vector<std::size_t> ReportPlaces(const std::vector<AreaResult>& results,
+                                      const ReportOrder& order) {
   // The heads of the keys are worked out once: a large host's sort compares each line a
   // dozen times, and the heads mostly decide.
   struct Keyed {
@@ -58,19 +63,43 @@ std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const Rep
     const std::string_view line = FirstLine(results[i].line);
     keyed.push_back({LineKeyHead(line, order.SortKeyColumn), line, i});
   }
-  const auto less = [column = order.SortKeyColumn](const Keyed& a, const Keyed& b) {
-    return a.head != b.head ? a.head < b.head : LineKeyLess(a.line, b.line, column);
+  // By head, then place: a stable ordering by head, with two numbers to compare.
+  const bool descending = order.descending;
+  std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head)
+      return descending ? b.head < a.head : a.head < b.head;
+    return a.place < b.place;
+  });
+  // Lines with equal heads may still differ further on: each such run, short as a rule,
+  // is put in order by the whole keys, equal ones keeping their places.
+  const auto key_less = [descending, column = order.SortKeyColumn](const Keyed& a, const Keyed& b) {
+    return descending ? LineKeyLess(b.line, a.line, column) : LineKeyLess(a.line, b.line, column);
   };
-  if (order.descending)
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const Keyed& a, const Keyed& b) { return less(b, a); });
-  else
-    std::stable_sort(keyed.begin(), keyed.end(), less);
+  // Keys of one length that the head holds whole are equal when their heads are.
+  const std::size_t skip =
+      order.SortKeyColumn > 1 ? static_cast<std::size_t>(order.SortKeyColumn) - 1 : 0;
+  const auto key_size = [skip](const Keyed& k) {
+    return k.line.size() > skip ? k.line.size() - skip : 0;
+  };
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    const auto end = std::find_if(run + 1, keyed.end(),
+                                  [head = run->head](const Keyed& k) { return k.head != head; });
+    const bool alike =
+        key_size(*run) <= sizeof run->head &&
+        std::all_of(run + 1, end, [&](const Keyed& k) { return key_size(k) == key_size(*run); });
+    if (!alike)
+      std::stable_sort(run, end, key_less);
+    run = end;
+  }
   std::vector<std::size_t> places(keyed.size());
   for (std::size_t i = 0; i < keyed.size(); ++i)
     places[i] = keyed[i].place;
-  // Moved into place within the vector, a cycle of the permutation at a time: a second
-  // vector of results would be fresh memory, a fault per page.
+  return places;
+}
+
+// Each result moved to its place within the vector, a cycle of the permutation at a
+// time: a second vector of results would be fresh memory, a fault per page.
+void MoveIntoPlaces(std::vector<AreaResult>& results, const std::vector<std::size_t>& places) {
   std::vector<bool> placed(results.size(), false);
   for (std::size_t start = 0; start < results.size(); ++start) {
     if (placed[start])
@@ -85,6 +114,12 @@ std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const Rep
     results[at] = std::move(first);
     placed[at] = true;
   }
+}
+
+}  // namespace
+
+std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
+  MoveIntoPlaces(results, ReportPlaces(results, order));
   return results;
 }
 

@@ -127,8 +127,11 @@ AreaResult Result(const std::string& title, std::int64_t posts) {
 TEST(InReportOrder, TheReportsRuleAnAreaSplitByCrLfTakingThePlaceOfItsFirstLine) {
   // "B\r\nA..." sorts as "B" by title; by posts, as its first line, which ends early
   // and so has an empty key from column 36.
-  const std::vector<AreaResult> results = {Result("zeta", 5), Result("B\r\nAaaa", 9),
-                                           Result("alpha", 7), Result("Beta", 7)};
+  // Titles alike in their first eight bytes are told apart further on.
+  const std::vector<AreaResult> results = {Result("zeta", 5),         Result("B\r\nAaaa", 9),
+                                           Result("Echo Mail zz", 3), Result("alpha", 7),
+                                           Result("echo mail aa", 3), Result("Beta", 7),
+                                           Result("Echo Mail mm", 3)};
   const auto titles = [](const std::vector<AreaResult>& ordered) {
     std::vector<std::string> out;
     for (const AreaResult& r : ordered)
@@ -136,9 +139,14 @@ TEST(InReportOrder, TheReportsRuleAnAreaSplitByCrLfTakingThePlaceOfItsFirstLine)
     return out;
   };
   EXPECT_EQ(titles(InReportOrder(results, {1, false})),
-            (std::vector<std::string>{"alpha", "B\r\nAaaa", "Beta", "zeta"}));
+            (std::vector<std::string>{"alpha", "B\r\nAaaa", "Beta", "echo mail aa", "Echo Mail mm",
+                                      "Echo Mail zz", "zeta"}));
+  EXPECT_EQ(titles(InReportOrder(results, {1, true})),
+            (std::vector<std::string>{"zeta", "Echo Mail zz", "Echo Mail mm", "echo mail aa",
+                                      "Beta", "B\r\nAaaa", "alpha"}));
   EXPECT_EQ(titles(InReportOrder(results, {36, true})),
-            (std::vector<std::string>{"alpha", "Beta", "zeta", "B\r\nAaaa"}));
+            (std::vector<std::string>{"alpha", "Beta", "zeta", "Echo Mail zz", "echo mail aa",
+                                      "Echo Mail mm", "B\r\nAaaa"}));
 }
 
 }  // namespace

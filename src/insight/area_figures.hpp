@@ -44,7 +44,8 @@ struct AreaFigures {
   ShortText oldest;
 };
 
-AreaFigures FiguresOf(const AreaStatistics& statistics, const AreaActivity& activity,
-                      std::int32_t dormant_days);
+// Written over figures in place: thousands of areas, nothing moved for them.
+void WorkOutFigures(AreaFigures& figures, const AreaStatistics& statistics,
+                    const AreaActivity& activity, std::int32_t dormant_days);
 
 }  // namespace pexor

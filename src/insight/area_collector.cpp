@@ -40,8 +40,12 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
   // Made in place: a result is some 600 bytes.
-  results_.emplace_back(AreaBaseName(area), std::string(WithoutTrailingBlanks(area.AreaTitle)),
-                        std::string(line), statistics, current_, AreaFigures());
+  AreaResult& result = results_.emplace_back();
+  result.file = AreaBaseName(area);
+  result.title = WithoutTrailingBlanks(area.AreaTitle);
+  result.line = line;
+  result.statistics = statistics;
+  result.activity = current_;
 }
 
 namespace {

@@ -176,12 +176,39 @@ char* PutDateOrNull(char* at, const ShortText& date) {
   return at;
 }
 
+// ", 0" to ", 99" laid out once: an area has thirty counts by day, most of them small.
+struct SmallCount {
+  char text[4];  // copied whole, used as far as size
+  std::size_t size;
+};
+constexpr auto kSmallCounts = [] {
+  std::array<SmallCount, 100> counts{};
+  for (std::size_t n = 0; n < counts.size(); ++n) {
+    SmallCount& count = counts[n];
+    count.text[0] = ',';
+    count.text[1] = ' ';
+    char* at = count.text + 2;
+    if (n >= 10)
+      *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    count.size = static_cast<std::size_t>(at - count.text);
+  }
+  return counts;
+}();
+
 char* PutCounts(char* at, const std::array<std::int64_t, kActivityDays>& counts) {
   *at++ = '[';
   at = WholeDigits(at, counts[0]);
   for (std::size_t k = 1; k < counts.size(); ++k) {
-    at = PutText(at, ", ");
-    at = WholeDigits(at, counts[k]);
+    const std::int64_t count = counts[k];
+    if (count >= 0 && count < static_cast<std::int64_t>(kSmallCounts.size())) {
+      const SmallCount& small = kSmallCounts[static_cast<std::size_t>(count)];
+      std::memcpy(at, small.text, sizeof small.text);
+      at += small.size;
+    } else {
+      at = PutText(at, ", ");
+      at = WholeDigits(at, count);
+    }
   }
   *at++ = ']';
   return at;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "insight/area_result.hpp"
 #include "insight/output_text.hpp"
 #include "report/area_line.hpp"
 
@@ -22,8 +23,10 @@ void PutDate(ShortText& text, std::int32_t day_number) {
 
 }  // namespace
 
-void WorkOutFigures(AreaFigures& figures, const AreaStatistics& statistics,
-                    const AreaActivity& activity, std::int32_t dormant_days) {
+void WorkOutFigures(AreaResult& area, std::int32_t dormant_days) {
+  const AreaStatistics& statistics = area.statistics;
+  const AreaActivity& activity = area.activity;
+  AreaFigures& figures = area.figures;
   figures.posts_7d = activity.PostsWithin(7);
   figures.posts_30d = activity.PostsWithin(kActivityDays);
   figures.dormant = activity.Dormant(dormant_days);
@@ -35,6 +38,8 @@ void WorkOutFigures(AreaFigures& figures, const AreaStatistics& statistics,
     PutDate(figures.newest, activity.newest_day);
     PutDate(figures.oldest, activity.oldest_day);
   }
+  figures.plain_file = IsPlainText(area.file);
+  figures.plain_title = IsPlainText(area.title);
 }
 
 }  // namespace pexor

@@ -42,10 +42,15 @@ struct AreaFigures {
   // "YYYY-MM-DD" of the newest and oldest dated post; empty when there is none.
   ShortText newest;
   ShortText oldest;
+  // What IsPlainText says of the file name and the title.
+  bool plain_file = false;
+  bool plain_title = false;
 };
 
-// Written over figures in place: thousands of areas, nothing moved for them.
-void WorkOutFigures(AreaFigures& figures, const AreaStatistics& statistics,
-                    const AreaActivity& activity, std::int32_t dormant_days);
+struct AreaResult;
+
+// The area's figures from the rest of its result, written in place: thousands of areas,
+// nothing moved for them.
+void WorkOutFigures(AreaResult& area, std::int32_t dormant_days);
 
 }  // namespace pexor

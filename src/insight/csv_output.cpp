@@ -48,9 +48,9 @@ void AppendCsvCell(std::string& out, std::string_view text) {
 
 namespace {
 
-// A host text's cell written at at; returns the end.
-char* PutHostCell(char* at, std::string_view cp437) {
-  if (!IsPlainText(cp437))
+// A host text's cell written at at; returns the end. plain: what IsPlainText says of it.
+char* PutHostCell(char* at, std::string_view cp437, bool plain) {
+  if (!plain)
     return PutText(at, CsvCell(IsPrintableAscii(cp437) ? std::string(cp437) : Cp437ToUtf8(cp437)));
   if (Disarmed(cp437))
     *at++ = '\'';
@@ -77,9 +77,9 @@ void CsvText(const RunSummary& summary, std::string& out) {
     // quoted (3 bytes a byte at most), and the figures, which never need quoting.
     CheckFitsAreaRecord(area);
     char text[512];
-    char* at = PutHostCell(text, area.file);
+    char* at = PutHostCell(text, area.file, f.plain_file);
     *at++ = ',';
-    at = PutHostCell(at, area.title);
+    at = PutHostCell(at, area.title, f.plain_title);
     const auto whole = [&at](std::int64_t value) {
       *at++ = ',';
       at = WholeDigits(at, value);

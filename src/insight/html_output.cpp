@@ -140,7 +140,7 @@ void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) 
   char* at = PutText(text, "<tr data-i=\"");
   at = WholeDigits(at, static_cast<std::int64_t>(index));
   at = f.dormant ? PutText(at, "\" class=\"dormant\"><td>") : PutText(at, "\"><td>");
-  at = PutHtmlHostText(at, area.title);
+  at = PutHtmlHostText(at, area.title, f.plain_title);
   at = PutText(at, "</td>");
   at = PutNumberCell(at, s.Posts);
   at = PutNumberCell(at, s.MaxAge);

@@ -142,8 +142,9 @@ class JsonWriter {
 
 // An area's object is laid out in one buffer as the writer would: an area is one line,
 // and a large host has thousands.
-char* PutHostText(char* at, JsonQuoter& quoter, std::string_view cp437) {
-  if (!JsonQuoter::Verbatim(cp437))
+// plain: what IsPlainText says of the text.
+char* PutHostText(char* at, JsonQuoter& quoter, std::string_view cp437, bool plain) {
+  if (!plain && !JsonQuoter::Verbatim(cp437))
     return PutText(at, quoter.QuotedHostText(cp437));
   *at++ = '"';
   at = PutText(at, cp437);
@@ -223,9 +224,9 @@ void WriteArea(JsonWriter& json, const AreaResult& area) {
   CheckFitsAreaRecord(area);
   char text[1536];
   char* at = PutText(text, "{\"file\": ");
-  at = PutHostText(at, json.quoter(), area.file);
+  at = PutHostText(at, json.quoter(), area.file, f.plain_file);
   at = PutKey(at, "title");
-  at = PutHostText(at, json.quoter(), area.title);
+  at = PutHostText(at, json.quoter(), area.title, f.plain_title);
   at = PutKey(at, "posts");
   at = WholeDigits(at, s.Posts);
   at = PutKey(at, "max_age");

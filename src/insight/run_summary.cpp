@@ -56,7 +56,7 @@ RunSummary SummarizeRun(const Run& run, std::vector<AreaResult> areas, std::int3
   summary.order = OrderName(order);
   summary.dormant_days = dormant_days;
   for (AreaResult& area : areas)
-    WorkOutFigures(area.figures, area.statistics, area.activity, dormant_days);
+    WorkOutFigures(area, dormant_days);
   summary.areas = InReportOrder(std::move(areas), order);
   summary.totals = TotalsOf(summary.areas);
   return summary;

@@ -42,6 +42,8 @@ TEST(CsvText, DisarmsAHostTextThatNeedsNoQuotes) {
   summary.areas[0].title = "-minus";
   summary.areas[1].file = "F2";
   summary.areas[1].title = "@cmd";
+  for (AreaResult& area : summary.areas)
+    WorkOutFigures(area, 90);
   const std::string text = CsvText(summary);
   EXPECT_NE(text.find("\r\n'+F1,'-minus,"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nF2,'@cmd,"), std::string::npos) << text;

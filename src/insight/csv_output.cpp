@@ -65,9 +65,8 @@ std::string CsvCell(std::string_view text) {
   return cell;
 }
 
-void CsvText(const RunSummary& summary, std::string& out) {
-  out.clear();
-  out.reserve(kHeader.size() + summary.areas.size() * 128);
+void CsvText(const RunSummary& summary, TextSink& sink) {
+  std::string& out = sink.text();
   out += kHeader;
   out += kRowEnd;
   for (const AreaResult& area : summary.areas) {
@@ -101,12 +100,14 @@ void CsvText(const RunSummary& summary, std::string& out) {
     plain(f.dormant ? "true" : "false");
     at = PutText(at, kRowEnd);
     out.append(text, at);
+    sink.Pause();
   }
 }
 
 std::string CsvText(const RunSummary& summary) {
   std::string text;
-  CsvText(summary, text);
+  TextSink sink(text);
+  CsvText(summary, sink);
   return text;
 }
 

@@ -167,12 +167,11 @@ std::string Total(std::string_view label, std::int64_t value) {
 
 }  // namespace
 
-void HtmlPage(const RunSummary& summary, std::string& page) {
+void HtmlPage(const RunSummary& summary, TextSink& sink) {
+  std::string& page = sink.text();
   const std::string title = HtmlHostText(summary.title);
   const std::string generated = IsoDateTime(summary.generated);
   const ActivityTotals& t = summary.totals;
-  page.clear();
-  page.reserve(kHead.size() + kStyle.size() + kScript.size() + summary.areas.size() * 800);
   page += kHead;
   page += "<title>" + title + "</title>\n";
   page += kStyle;
@@ -202,8 +201,10 @@ void HtmlPage(const RunSummary& summary, std::string& page) {
     page += std::string(column.heading) + "</th>";
   }
   page += "</tr></thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < summary.areas.size(); ++i)
+  for (std::size_t i = 0; i < summary.areas.size(); ++i) {
     AppendAreaRow(page, summary.areas[i], i);
+    sink.Pause();
+  }
   page += "</tbody>\n</table>\n</div>\n";
   page += kScript;
   page += "</body>\n</html>\n";
@@ -211,7 +212,8 @@ void HtmlPage(const RunSummary& summary, std::string& page) {
 
 std::string HtmlPage(const RunSummary& summary) {
   std::string text;
-  HtmlPage(summary, text);
+  TextSink sink(text);
+  HtmlPage(summary, sink);
   return text;
 }
 

@@ -256,9 +256,8 @@ void WriteArea(JsonWriter& json, const AreaResult& area) {
 
 }  // namespace
 
-void JsonText(const RunSummary& summary, std::string& out) {
-  out.clear();
-  out.reserve(1024 + summary.areas.size() * 640);
+void JsonText(const RunSummary& summary, TextSink& sink) {
+  std::string& out = sink.text();
   JsonWriter json(out);
   json.Open('{');
   json.Key("program").String(summary.program);
@@ -290,8 +289,10 @@ void JsonText(const RunSummary& summary, std::string& out) {
       .Laid({counts, static_cast<std::size_t>(PutCounts(counts, t.daily_posts) - counts)});
   json.Close('}');
   json.Key("areas").Open('[');
-  for (const AreaResult& area : summary.areas)
+  for (const AreaResult& area : summary.areas) {
     WriteArea(json, area);
+    sink.Pause();
+  }
   json.Close(']');
   json.Close('}');
   out += '\n';
@@ -299,7 +300,8 @@ void JsonText(const RunSummary& summary, std::string& out) {
 
 std::string JsonText(const RunSummary& summary) {
   std::string text;
-  JsonText(summary, text);
+  TextSink sink(text);
+  JsonText(summary, sink);
   return text;
 }
 

@@ -76,6 +76,40 @@ TEST(AreaTexts, LongerThanTheRecordsFieldsAreRefusedNotOverrun) {
   EXPECT_NE(HtmlPage(widest).find("<td>" + html_title + "</td>"), std::string::npos);
 }
 
+TEST(TextSink, ALargeHostsTextsGoOutInChunksThatMakeTheWholeText) {
+  RunSummary summary;
+  summary.areas.resize(2000);
+  for (std::size_t i = 0; i < summary.areas.size(); ++i) {
+    AreaResult& area = summary.areas[i];
+    area.file = "AREA" + std::to_string(i);
+    area.title = "Area number " + std::to_string(i);
+    area.statistics.Posts = static_cast<std::int64_t>(i);
+    area.activity.daily_posts[i % kActivityDays] = static_cast<std::int64_t>(i);
+    WorkOutFigures(area, 90);
+  }
+  using Text = void (*)(const RunSummary&, TextSink&);
+  for (const Text text :
+       {static_cast<Text>(JsonText), static_cast<Text>(CsvText), static_cast<Text>(HtmlPage)}) {
+    std::string whole;
+    TextSink kept(whole);
+    text(summary, kept);
+    std::vector<std::string> chunks;
+    std::string buffer;
+    TextSink sink(buffer, [&chunks](std::string_view chunk) { chunks.emplace_back(chunk); });
+    text(summary, sink);
+    sink.Finish();
+    ASSERT_GT(chunks.size(), 1u);
+    std::string joined;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      if (i + 1 < chunks.size()) {
+        EXPECT_GE(chunks[i].size(), TextSink::kChunk);
+      }
+      joined += chunks[i];
+    }
+    EXPECT_EQ(joined, whole);
+  }
+}
+
 TEST(HtmlHostText, EscapesMarkupAndShowsCp437AsItsGlyphs) {
   EXPECT_EQ(HtmlHostText("<b>&\"'"), "&lt;b&gt;&amp;&quot;&#39;");
   // ü, ¢, a smiley for 0x01, an arrow for ESC, a blank for NUL.

@@ -66,15 +66,9 @@ bool LineKeyLess(std::string_view a, std::string_view b, std::int32_t key_column
   return KeyLess(key(a), key(b));
 }
 
-std::string LineSortKey(std::string_view line, std::int32_t key_column) {
+std::uint64_t LineKeyHead(std::string_view line, std::int32_t key_column) {
   const std::size_t skip = key_column > 1 ? static_cast<std::size_t>(key_column) - 1 : 0;
-  std::string key;
-  if (line.size() > skip) {
-    key.resize(line.size() - skip);
-    std::transform(line.begin() + static_cast<std::ptrdiff_t>(skip), line.end(), key.begin(),
-                   [](char c) { return static_cast<char>(SortByte(c)); });
-  }
-  return key;
+  return KeyHead(line.size() > skip ? line.substr(skip) : std::string_view());
 }
 
 std::string OrderLines(std::string_view content, std::int32_t key_column, bool descending) {

@@ -13,9 +13,10 @@ namespace pexor {
 // the end of the line, a-z as if A-Z and other bytes by unsigned value; a shorter line
 // has an empty key.
 bool LineKeyLess(std::string_view a, std::string_view b, std::int32_t key_column);
-// The key of a line under that rule, for orderings that compare each line many times:
-// std::string's comparison (unsigned bytes) of two keys is LineKeyLess of their lines.
-std::string LineSortKey(std::string_view line, std::int32_t key_column);
+// The first bytes of a line's key under that rule as one number, for orderings that
+// compare each line many times: where the heads of two lines differ, they order the
+// lines as LineKeyLess does; equal heads leave it to LineKeyLess.
+std::uint64_t LineKeyHead(std::string_view line, std::int32_t key_column);
 
 // The lines of content (split at CR LF; a lone CR or LF stays inside its line), each
 // followed by CR LF, ordered by the bytes from key_column (counted from 1) to the end

@@ -9,10 +9,9 @@ namespace pexor {
 
 namespace {
 
-std::string WithoutTrailingBlanks(std::string text) {
+std::string_view WithoutTrailingBlanks(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
-  text.resize(end == std::string::npos ? 0 : end + 1);
-  return text;
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 // The ordering splits the line file at CR LF, so a title holding one makes two lines.
@@ -21,6 +20,13 @@ std::string_view FirstLine(std::string_view line) {
 }
 
 }  // namespace
+
+void AreaCollector::BeginReport(std::int64_t area_records) {
+  // Room for every area at once: a vector grown by doubling moves its results each time
+  // and takes fresh pages.
+  results_.reserve(results_.size() +
+                   static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0)));
+}
 
 void AreaCollector::BeginArea() {
   current_ = AreaActivity();
@@ -33,23 +39,71 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
-  results_.push_back({AreaBaseName(area), WithoutTrailingBlanks(area.AreaTitle), std::string(line),
-                      statistics, current_});
+  // Made in place: a result is some 600 bytes.
+  AreaResult& result = results_.emplace_back();
+  result.file = AreaBaseName(area);
+  result.title = WithoutTrailingBlanks(area.AreaTitle);
+  result.line = line;
+  result.statistics = statistics;
+  result.activity = current_;
 }
 
-std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
-  // The keys are made once: a large host's sort compares each line a dozen times.
-  std::vector<std::string> keys(results.size());
-  std::vector<std::size_t> places(results.size());
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    keys[i] = LineSortKey(FirstLine(results[i].line), order.SortKeyColumn);
-    places[i] = i;
+namespace {
+
+// Where each result goes in report order: places[i] is the index of the result that
+// comes i-th.
+std::vector<std::size_t> ReportPlaces(const std::vector<AreaResult>& results,
+                                      const ReportOrder& order) {
+  // The heads of the keys are worked out once: a large host's sort compares each line a
+  // dozen times, and the heads mostly decide.
+  struct Keyed {
+    std::uint64_t head;
+    std::string_view line;
+    std::size_t place;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(results.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const std::string_view line = FirstLine(results[i].line);
+    keyed.push_back({LineKeyHead(line, order.SortKeyColumn), line, i});
   }
-  std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
-    return order.descending ? keys[b] < keys[a] : keys[a] < keys[b];
+  // By head, then place: a stable ordering by head, with two numbers to compare.
+  const bool descending = order.descending;
+  std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head)
+      return descending ? b.head < a.head : a.head < b.head;
+    return a.place < b.place;
   });
-  // Moved into place within the vector, a cycle of the permutation at a time: a second
-  // vector of results would be fresh memory, a fault per page.
+  // Lines with equal heads may still differ further on: each such run, short as a rule,
+  // is put in order by the whole keys, equal ones keeping their places.
+  const auto key_less = [descending, column = order.SortKeyColumn](const Keyed& a, const Keyed& b) {
+    return descending ? LineKeyLess(b.line, a.line, column) : LineKeyLess(a.line, b.line, column);
+  };
+  // Keys of one length that the head holds whole are equal when their heads are.
+  const std::size_t skip =
+      order.SortKeyColumn > 1 ? static_cast<std::size_t>(order.SortKeyColumn) - 1 : 0;
+  const auto key_size = [skip](const Keyed& k) {
+    return k.line.size() > skip ? k.line.size() - skip : 0;
+  };
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    const auto end = std::find_if(run + 1, keyed.end(),
+                                  [head = run->head](const Keyed& k) { return k.head != head; });
+    const bool alike =
+        key_size(*run) <= sizeof run->head &&
+        std::all_of(run + 1, end, [&](const Keyed& k) { return key_size(k) == key_size(*run); });
+    if (!alike)
+      std::stable_sort(run, end, key_less);
+    run = end;
+  }
+  std::vector<std::size_t> places(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i)
+    places[i] = keyed[i].place;
+  return places;
+}
+
+// Each result moved to its place within the vector, a cycle of the permutation at a
+// time: a second vector of results would be fresh memory, a fault per page.
+void MoveIntoPlaces(std::vector<AreaResult>& results, const std::vector<std::size_t>& places) {
   std::vector<bool> placed(results.size(), false);
   for (std::size_t start = 0; start < results.size(); ++start) {
     if (placed[start])
@@ -64,6 +118,12 @@ std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const Rep
     results[at] = std::move(first);
     placed[at] = true;
   }
+}
+
+}  // namespace
+
+std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
+  MoveIntoPlaces(results, ReportPlaces(results, order));
   return results;
 }
 

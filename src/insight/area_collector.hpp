@@ -12,6 +12,7 @@ namespace pexor {
 
 class AreaCollector final : public AreaObserver {
  public:
+  void BeginReport(std::int64_t area_records) override;
   void BeginArea() override;
   void CountBlock(const RecentTally& tally, std::int64_t posts,
                   std::int32_t today_day_number) override;

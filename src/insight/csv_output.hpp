@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "insight/run_summary.hpp"
+#include "insight/text_sink.hpp"
 
 namespace pexor {
 
@@ -14,7 +15,7 @@ std::string CsvCell(std::string_view text);
 void AppendCsvCell(std::string& out, std::string_view text);
 
 std::string CsvText(const RunSummary& summary);
-// The same into text, emptied first: one buffer serves every output in turn.
-void CsvText(const RunSummary& summary, std::string& text);
+// The same into sink, which starts empty, a row at a time.
+void CsvText(const RunSummary& summary, TextSink& sink);
 
 }  // namespace pexor

@@ -28,39 +28,39 @@ std::string Number(double value) {
 
 }  // namespace
 
-void AppendSparklineSvg(std::string& out,
-                        const std::array<std::int64_t, kActivityDays>& daily_posts) {
+char* SparklineSvg(char* at, const std::array<std::int64_t, kActivityDays>& daily_posts) {
   const std::int64_t most = *std::max_element(daily_posts.begin(), daily_posts.end());
   // The table beside it has the figures: the picture is for the eye alone. Whole units
-  // and steps relative to the point before: a page holds thousands of these, each
-  // built in a buffer of its own and appended once.
+  // and steps relative to the point before: a page holds thousands of these.
   static constexpr std::string_view kOpen =
       "<svg class=\"spark\" viewBox=\"0 0 87 20\" width=\"87\" height=\"20\" "
       "aria-hidden=\"true\"><path d=\"M0 ";
   static constexpr std::string_view kClose = "\"/></svg>";
   static_assert(kSparkWidth == 87 && kSparkHeight == 20 && kSparkStep == 3);
-  // Each step: "l3", a blank, a sign and at most two digits (every y is within 0..18).
-  char text[kOpen.size() + kActivityDays * 8 + kClose.size()];
-  char* at = kOpen.copy(text, kOpen.size()) + text;
-  std::int64_t y = 0;
+  static_assert(kOpen.size() + kActivityDays * 8 + kClose.size() <= kSparklineRoom);
+  const auto height = [most](std::int64_t posts) {
+    return kSparkHeight - 2 - (most > 0 ? (posts * kSparkRise + most / 2) / most : 0);
+  };
+  at += kOpen.copy(at, kOpen.size());
   // The oldest day at the left, today (index 0) at the right end.
-  for (int k = kActivityDays - 1; k >= 0; --k) {
-    const std::int64_t posts = daily_posts[static_cast<std::size_t>(k)];
-    const std::int64_t next =
-        kSparkHeight - 2 - (most > 0 ? (posts * kSparkRise + most / 2) / most : 0);
-    if (k == kActivityDays - 1) {
-      at = WholeDigits(at, next);
-    } else {
-      *at++ = 'l';
-      *at++ = '0' + kSparkStep;
-      if (next - y >= 0)
-        *at++ = ' ';
-      at = WholeDigits(at, next - y);
-    }
+  std::int64_t y = height(daily_posts[kActivityDays - 1]);
+  at = WholeDigits(at, y);
+  for (int k = kActivityDays - 2; k >= 0; --k) {
+    const std::int64_t next = height(daily_posts[static_cast<std::size_t>(k)]);
+    // Each step: "l3", a blank or a minus, and at most two digits (every y is within 0..18).
+    *at++ = 'l';
+    *at++ = '0' + kSparkStep;
+    *at++ = next < y ? '-' : ' ';
+    at = WholeDigits(at, next < y ? y - next : next - y);
     y = next;
   }
-  at += kClose.copy(at, kClose.size());
-  out.append(text, at);
+  return at + kClose.copy(at, kClose.size());
+}
+
+void AppendSparklineSvg(std::string& out,
+                        const std::array<std::int64_t, kActivityDays>& daily_posts) {
+  char text[kSparklineRoom];
+  out.append(text, SparklineSvg(text, daily_posts));
 }
 
 std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {
@@ -72,7 +72,7 @@ std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t mo
   };
   std::vector<Busy> ranked;
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    const std::int64_t posts = areas[i].activity.PostsWithin(kActivityDays);
+    const std::int64_t posts = areas[i].figures.posts_30d;
     if (posts > 0)
       ranked.push_back({posts, i});
   }

@@ -11,7 +11,13 @@
 
 namespace pexor {
 
-// Posts per day over the last 30 days, today at the right, appended to out.
+// Room enough for a sparkline.
+inline constexpr std::size_t kSparklineRoom = 384;
+
+// Posts per day over the last 30 days, today at the right, written at at; returns the
+// end.
+char* SparklineSvg(char* at, const std::array<std::int64_t, kActivityDays>& daily_posts);
+// The same appended to out.
 void AppendSparklineSvg(std::string& out,
                         const std::array<std::int64_t, kActivityDays>& daily_posts);
 

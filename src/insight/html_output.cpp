@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/area_record.hpp"
 #include "insight/html_charts.hpp"
 #include "insight/html_text.hpp"
 #include "insight/output_text.hpp"
@@ -113,62 +114,51 @@ constexpr Column kColumns[] = {
     {"Last 30 days", ""},
 };
 
-// A cell that sorts by what it shows needs no sort value of its own.
-void AppendPlainCell(std::string& out, std::string_view content) {
-  out += "<td>";
-  out += content;
-  out += "</td>";
+char* PutNumberCell(char* at, std::int64_t value) {
+  at = PutText(at, "<td>");
+  at = WholeDigits(at, value);
+  return PutText(at, "</td>");
 }
 
-void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index,
-                   std::int32_t dormant_days) {
+// The exact single-precision value sorts; the report's rounding shows.
+char* PutRealCell(char* at, const RealTexts& value) {
+  at = PutText(at, "<td data-v=\"");
+  at = PutText(at, value.exact.View());
+  at = PutText(at, "\">");
+  at = PutText(at, value.shown);
+  return PutText(at, "</td>");
+}
+
+void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) {
   const AreaStatistics& s = area.statistics;
-  const AreaActivity& a = area.activity;
-  const bool dormant = a.Dormant(dormant_days);
-  out += "<tr data-i=\"";
-  AppendWhole(out, static_cast<std::int64_t>(index));
-  out += dormant ? "\" class=\"dormant\">" : "\">";
-  AppendPlainCell(out, HtmlHostText(area.title));
-  // The figures laid out in one buffer and appended once: a page has thousands.
-  char text[512];
-  char* at = text;
-  const auto put = [&at](std::string_view part) { at += part.copy(at, part.size()); };
-  const auto number = [&](std::int64_t value) {
-    put("<td>");
-    at = WholeDigits(at, value);
-    put("</td>");
-  };
-  // The exact single-precision value sorts; the report's rounding shows.
-  const auto real = [&](float value) {
-    put("<td data-v=\"");
-    at = std::to_chars(at, at + 32, value).ptr;
-    put("\">");
-    put(OneDecimal(value));
-    put("</td>");
-  };
-  number(s.Posts);
-  number(s.MaxAge);
-  number(s.MinAge);
-  real(s.AverageAge);
-  real(s.Flow);
-  number(a.PostsWithin(7));
-  number(a.PostsWithin(kActivityDays));
-  put("<td data-v=\"");
-  char* const newest = at;
-  if (a.dated > 0)
-    at = IsoDateDigits(at, a.newest_day);
-  const std::string_view date(newest, static_cast<std::size_t>(at - newest));
-  put("\">");
-  if (date.empty())
-    put("none");
-  else
-    at += date.copy(at, date.size());
-  if (dormant)
-    put("<span class=\"tag\">dormant</span>");
-  put("</td><td>");
+  const AreaFigures& f = area.figures;
+  // Laid out in one buffer and appended once: a page has thousands of rows. The title
+  // and the figures fit in 1024 bytes.
+  static_assert(kAreaTitleWidth * kHtmlBytesPerHostByte <= 512);
+  CheckFitsAreaRecord(area);
+  char text[1024 + kSparklineRoom];
+  char* at = PutText(text, "<tr data-i=\"");
+  at = WholeDigits(at, static_cast<std::int64_t>(index));
+  at = f.dormant ? PutText(at, "\" class=\"dormant\"><td>") : PutText(at, "\"><td>");
+  at = PutHtmlHostText(at, area.title, f.plain_title);
+  at = PutText(at, "</td>");
+  at = PutNumberCell(at, s.Posts);
+  at = PutNumberCell(at, s.MaxAge);
+  at = PutNumberCell(at, s.MinAge);
+  at = PutRealCell(at, f.average_age);
+  at = PutRealCell(at, f.flow);
+  at = PutNumberCell(at, f.posts_7d);
+  at = PutNumberCell(at, f.posts_30d);
+  at = PutText(at, "<td data-v=\"");
+  at = PutText(at, f.newest.View());
+  at = PutText(at, "\">");
+  at = f.newest.Empty() ? PutText(at, "none") : PutText(at, f.newest.View());
+  if (f.dormant)
+    at = PutText(at, "<span class=\"tag\">dormant</span>");
+  at = PutText(at, "</td><td>");
+  at = SparklineSvg(at, area.activity.daily_posts);
+  at = PutText(at, "</td></tr>\n");
   out.append(text, at);
-  AppendSparklineSvg(out, a.daily_posts);
-  out += "</td></tr>\n";
 }
 
 std::string Total(std::string_view label, std::int64_t value) {
@@ -177,12 +167,11 @@ std::string Total(std::string_view label, std::int64_t value) {
 
 }  // namespace
 
-void HtmlPage(const RunSummary& summary, std::string& page) {
+void HtmlPage(const RunSummary& summary, TextSink& sink) {
+  std::string& page = sink.text();
   const std::string title = HtmlHostText(summary.title);
   const std::string generated = IsoDateTime(summary.generated);
   const ActivityTotals& t = summary.totals;
-  page.clear();
-  page.reserve(kHead.size() + kStyle.size() + kScript.size() + summary.areas.size() * 800);
   page += kHead;
   page += "<title>" + title + "</title>\n";
   page += kStyle;
@@ -212,8 +201,10 @@ void HtmlPage(const RunSummary& summary, std::string& page) {
     page += std::string(column.heading) + "</th>";
   }
   page += "</tr></thead>\n<tbody>\n";
-  for (std::size_t i = 0; i < summary.areas.size(); ++i)
-    AppendAreaRow(page, summary.areas[i], i, summary.dormant_days);
+  for (std::size_t i = 0; i < summary.areas.size(); ++i) {
+    AppendAreaRow(page, summary.areas[i], i);
+    sink.Pause();
+  }
   page += "</tbody>\n</table>\n</div>\n";
   page += kScript;
   page += "</body>\n</html>\n";
@@ -221,7 +212,8 @@ void HtmlPage(const RunSummary& summary, std::string& page) {
 
 std::string HtmlPage(const RunSummary& summary) {
   std::string text;
-  HtmlPage(summary, text);
+  TextSink sink(text);
+  HtmlPage(summary, sink);
   return text;
 }
 

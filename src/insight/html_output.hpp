@@ -5,11 +5,12 @@
 #include <string>
 
 #include "insight/run_summary.hpp"
+#include "insight/text_sink.hpp"
 
 namespace pexor {
 
 std::string HtmlPage(const RunSummary& summary);
-// The same into text, emptied first: one buffer serves every output in turn.
-void HtmlPage(const RunSummary& summary, std::string& text);
+// The same into sink, which starts empty, a row at a time.
+void HtmlPage(const RunSummary& summary, TextSink& sink);
 
 }  // namespace pexor

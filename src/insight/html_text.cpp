@@ -40,4 +40,9 @@ std::string HtmlHostText(std::string_view cp437) {
   return HtmlEscaped(IsPrintableAscii(cp437) ? std::string(cp437) : Cp437ToUtf8(cp437));
 }
 
+char* PutHtmlHostText(char* at, std::string_view cp437, bool plain) {
+  // Most host texts: copied whole, with no text of their own in between.
+  return PutText(at, plain ? cp437 : HtmlHostText(cp437));
+}
+
 }  // namespace pexor

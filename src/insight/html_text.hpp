@@ -11,5 +11,10 @@ std::string HtmlEscaped(std::string_view utf8);
 
 // CP437 host text, as HtmlEscaped of its UTF-8.
 std::string HtmlHostText(std::string_view cp437);
+// The most bytes a host byte takes on a page ("&quot;").
+inline constexpr std::size_t kHtmlBytesPerHostByte = 6;
+// The same written at at (room for kHtmlBytesPerHostByte bytes a byte); returns the end.
+// plain: what IsPlainText says of the text.
+char* PutHtmlHostText(char* at, std::string_view cp437, bool plain);
 
 }  // namespace pexor

@@ -13,19 +13,51 @@ namespace pexor {
 
 namespace {
 
+// Host texts as JSON strings, quoted: escaped by the JSON library unless they need
+// nothing (most titles), when the library would copy them as they are.
+class JsonQuoter {
+ public:
+  JsonQuoter()
+      : text_(std::string()),
+        escaper_(nlohmann::detail::output_adapter<char>(quoted_), ' ',
+                 nlohmann::json::error_handler_t::replace) {}
+
+  // Valid until the next call.
+  std::string_view Quoted(std::string_view utf8) {
+    // One value and one serializer for every text: a large host has thousands.
+    quoted_.clear();
+    text_.get_ref<std::string&>().assign(utf8);
+    escaper_.dump(text_, false, false, 0);
+    return quoted_;
+  }
+  // True when the host text is its own JSON string, quotes aside.
+  static bool Verbatim(std::string_view cp437) {
+    return IsPlainText(cp437) ||
+           (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos);
+  }
+  std::string_view QuotedHostText(std::string_view cp437) {
+    if (Verbatim(cp437)) {
+      quoted_.assign(1, '"').append(cp437).push_back('"');
+      return quoted_;
+    }
+    return Quoted(Cp437ToUtf8(cp437));
+  }
+
+ private:
+  std::string quoted_;
+  nlohmann::json text_;
+  nlohmann::detail::serializer<nlohmann::json> escaper_;
+};
+
 // The document is laid out here, one line per field and one per area; every text in
-// it is escaped by the JSON library. (Built as a library document, a large host's areas cost more
-// than the whole scan may.)
+// it is escaped by the JSON library. (Built as a library document, a large host's areas
+// cost more than the whole scan may.)
 class JsonWriter {
  public:
   // Values nested deeper than this (an area's fields) share one line.
   static constexpr int kLineDepth = 2;
 
-  explicit JsonWriter(std::string& out)
-      : out_(out),
-        text_(std::string()),
-        escaper_(nlohmann::detail::output_adapter<char>(out_), ' ',
-                 nlohmann::json::error_handler_t::replace) {}
+  explicit JsonWriter(std::string& out) : out_(out) {}
 
   void Open(char bracket) {
     Next();
@@ -40,36 +72,25 @@ class JsonWriter {
     out_ += bracket;
     first_ = false;
   }
-  // The name of the next value in an object.
-  JsonWriter& Key(std::string_view name) {
+  // The name of the next value in an object: the program's own, needing no escapes.
+  template <std::size_t N>
+  JsonWriter& Key(const char (&name)[N]) {
     Next();
-    // The names are the program's own, short and needing no escapes.
-    char key[64];
-    const std::size_t length = std::min(name.size(), sizeof key - 4);
+    char key[N + 3];
     key[0] = '"';
-    name.copy(key + 1, length);
-    std::memcpy(key + 1 + length, "\": ", 3);
-    out_.append(key, length + 4);
+    std::memcpy(key + 1, name, N - 1);
+    std::memcpy(key + N, "\": ", 3);
+    out_.append(key, sizeof key);
     keyed_ = true;
     return *this;
   }
   void String(std::string_view utf8) {
     Next();
-    // One value and one serializer for every text: a large host has thousands.
-    text_.get_ref<std::string&>().assign(utf8);
-    escaper_.dump(text_, false, false, 0);
+    out_ += quoter_.Quoted(utf8);
   }
   void HostText(std::string_view cp437) {
-    // Most titles need neither converting nor escaping: the library would copy them as
-    // they are.
-    if (IsPrintableAscii(cp437) && cp437.find_first_of("\"\\") == std::string_view::npos) {
-      Next();
-      out_ += '"';
-      out_ += cp437;
-      out_ += '"';
-      return;
-    }
-    String(Cp437ToUtf8(cp437));
+    Next();
+    out_ += quoter_.QuotedHostText(cp437);
   }
   void Whole(std::int64_t value) {
     Next();
@@ -83,28 +104,12 @@ class JsonWriter {
     Next();
     out_ += "null";
   }
-  // Values laid out by the caller, ", " and keys included, after the last value.
+  // A value laid out by the caller.
   void Laid(std::string_view text) {
-    out_ += text;
-    first_ = false;
-  }
-  // Counts by day on one line.
-  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
     Next();
-    // Built in a buffer of its own and appended once: every area has one.
-    char text[2 + kActivityDays * 22];
-    char* at = text;
-    *at++ = '[';
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      if (k > 0) {
-        *at++ = ',';
-        *at++ = ' ';
-      }
-      at = WholeDigits(at, counts[k]);
-    }
-    *at++ = ']';
-    out_.append(text, at);
+    out_ += text;
   }
+  JsonQuoter& quoter() { return quoter_; }
 
  private:
   void NewLine() {
@@ -129,97 +134,130 @@ class JsonWriter {
   }
 
   std::string& out_;
-  nlohmann::json text_;
-  nlohmann::detail::serializer<nlohmann::json> escaper_;
+  JsonQuoter quoter_;
   int depth_ = 0;
   bool first_ = true;
   bool keyed_ = false;
 };
 
-// An area's figures after its texts, laid out in one buffer as the writer would: an
-// area is one line, and a large host has thousands.
-class AreaTail {
- public:
-  void Key(std::string_view name) {
-    Put(", \"");
-    Put(name);
-    Put("\": ");
-  }
-  void Whole(std::int64_t value) { at_ = WholeDigits(at_, value); }
-  void Real(float value) {
-    char* const start = at_;
-    at_ = std::to_chars(at_, at_ + 32, value).ptr;
-    // Written as a real, so that readers do not take it for a whole number.
-    if (std::find_if(start, at_, [](char c) { return c == '.' || c == 'e'; }) == at_)
-      Put(".0");
-  }
-  void DateOrNull(std::int64_t dated, std::int32_t day_number) {
-    if (dated == 0) {
-      Put("null");
-      return;
-    }
-    *at_++ = '"';
-    at_ = IsoDateDigits(at_, day_number);
-    *at_++ = '"';
-  }
-  void Counts(const std::array<std::int64_t, kActivityDays>& counts) {
-    *at_++ = '[';
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      if (k > 0)
-        Put(", ");
-      at_ = WholeDigits(at_, counts[k]);
-    }
-    *at_++ = ']';
-  }
-  void Put(std::string_view text) { at_ += text.copy(at_, text.size()); }
-  std::string_view Text() const { return {text_, static_cast<std::size_t>(at_ - text_)}; }
+// An area's object is laid out in one buffer as the writer would: an area is one line,
+// and a large host has thousands.
+// plain: what IsPlainText says of the text.
+char* PutHostText(char* at, JsonQuoter& quoter, std::string_view cp437, bool plain) {
+  if (!plain && !JsonQuoter::Verbatim(cp437))
+    return PutText(at, quoter.QuotedHostText(cp437));
+  *at++ = '"';
+  at = PutText(at, cp437);
+  *at++ = '"';
+  return at;
+}
 
- private:
-  // Keys, ten numbers of 20 digits, two reals, two dates and the counts fit.
-  char text_[1024];
-  char* at_ = text_;
+template <std::size_t N>
+char* PutKey(char* at, const char (&name)[N]) {
+  at = PutText(at, ", \"");
+  at = PutText(at, name);
+  return PutText(at, "\": ");
+}
+
+char* PutReal(char* at, const RealTexts& value) {
+  const std::string_view exact = value.exact.View();
+  at = PutText(at, exact);
+  // Written as a real, so that readers do not take it for a whole number.
+  if (std::none_of(exact.begin(), exact.end(), [](char c) { return c == '.' || c == 'e'; }))
+    at = PutText(at, ".0");
+  return at;
+}
+
+char* PutDateOrNull(char* at, const ShortText& date) {
+  if (date.Empty())
+    return PutText(at, "null");
+  *at++ = '"';
+  at = PutText(at, date.View());
+  *at++ = '"';
+  return at;
+}
+
+// ", 0" to ", 99" laid out once: an area has thirty counts by day, most of them small.
+struct SmallCount {
+  char text[4];  // copied whole, used as far as size
+  std::size_t size;
 };
+constexpr auto kSmallCounts = [] {
+  std::array<SmallCount, 100> counts{};
+  for (std::size_t n = 0; n < counts.size(); ++n) {
+    SmallCount& count = counts[n];
+    count.text[0] = ',';
+    count.text[1] = ' ';
+    char* at = count.text + 2;
+    if (n >= 10)
+      *at++ = static_cast<char>('0' + n / 10);
+    *at++ = static_cast<char>('0' + n % 10);
+    count.size = static_cast<std::size_t>(at - count.text);
+  }
+  return counts;
+}();
 
-void WriteArea(JsonWriter& json, const AreaResult& area, std::int32_t dormant_days) {
+char* PutCounts(char* at, const std::array<std::int64_t, kActivityDays>& counts) {
+  *at++ = '[';
+  at = WholeDigits(at, counts[0]);
+  for (std::size_t k = 1; k < counts.size(); ++k) {
+    const std::int64_t count = counts[k];
+    if (count >= 0 && count < static_cast<std::int64_t>(kSmallCounts.size())) {
+      const SmallCount& small = kSmallCounts[static_cast<std::size_t>(count)];
+      std::memcpy(at, small.text, sizeof small.text);
+      at += small.size;
+    } else {
+      at = PutText(at, ", ");
+      at = WholeDigits(at, count);
+    }
+  }
+  *at++ = ']';
+  return at;
+}
+
+void WriteArea(JsonWriter& json, const AreaResult& area) {
   const AreaStatistics& s = area.statistics;
   const AreaActivity& a = area.activity;
-  json.Open('{');
-  json.Key("file").HostText(area.file);
-  json.Key("title").HostText(area.title);
-  AreaTail tail;
-  tail.Key("posts");
-  tail.Whole(s.Posts);
-  tail.Key("max_age");
-  tail.Whole(s.MaxAge);
-  tail.Key("min_age");
-  tail.Whole(s.MinAge);
-  tail.Key("average_age");
-  tail.Real(s.AverageAge);
-  tail.Key("flow");
-  tail.Real(s.Flow);
-  tail.Key("posts_7d");
-  tail.Whole(a.PostsWithin(7));
-  tail.Key("posts_30d");
-  tail.Whole(a.PostsWithin(kActivityDays));
-  tail.Key("daily_posts");
-  tail.Counts(a.daily_posts);
-  tail.Key("newest");
-  tail.DateOrNull(a.dated, a.newest_day);
-  tail.Key("oldest");
-  tail.DateOrNull(a.dated, a.oldest_day);
-  tail.Key("undated");
-  tail.Whole(a.undated);
-  tail.Key("dormant");
-  tail.Put(a.Dormant(dormant_days) ? "true" : "false");
-  json.Laid(tail.Text());
-  json.Close('}');
+  const AreaFigures& f = area.figures;
+  // Two texts as long as the record's fields, escaped (6 bytes a byte at most), the keys,
+  // ten numbers of 20 digits, two reals, two dates and the counts fit.
+  CheckFitsAreaRecord(area);
+  char text[1536];
+  char* at = PutText(text, "{\"file\": ");
+  at = PutHostText(at, json.quoter(), area.file, f.plain_file);
+  at = PutKey(at, "title");
+  at = PutHostText(at, json.quoter(), area.title, f.plain_title);
+  at = PutKey(at, "posts");
+  at = WholeDigits(at, s.Posts);
+  at = PutKey(at, "max_age");
+  at = WholeDigits(at, s.MaxAge);
+  at = PutKey(at, "min_age");
+  at = WholeDigits(at, s.MinAge);
+  at = PutKey(at, "average_age");
+  at = PutReal(at, f.average_age);
+  at = PutKey(at, "flow");
+  at = PutReal(at, f.flow);
+  at = PutKey(at, "posts_7d");
+  at = WholeDigits(at, f.posts_7d);
+  at = PutKey(at, "posts_30d");
+  at = WholeDigits(at, f.posts_30d);
+  at = PutKey(at, "daily_posts");
+  at = PutCounts(at, a.daily_posts);
+  at = PutKey(at, "newest");
+  at = PutDateOrNull(at, f.newest);
+  at = PutKey(at, "oldest");
+  at = PutDateOrNull(at, f.oldest);
+  at = PutKey(at, "undated");
+  at = WholeDigits(at, a.undated);
+  at = PutKey(at, "dormant");
+  at = f.dormant ? PutText(at, "true}") : PutText(at, "false}");
+  json.Laid({text, static_cast<std::size_t>(at - text)});
 }
 
 }  // namespace
 
-void JsonText(const RunSummary& summary, std::string& out) {
-  out.clear();
-  out.reserve(1024 + summary.areas.size() * 640);
+void JsonText(const RunSummary& summary, TextSink& sink) {
+  std::string& out = sink.text();
   JsonWriter json(out);
   json.Open('{');
   json.Key("program").String(summary.program);
@@ -246,11 +284,15 @@ void JsonText(const RunSummary& summary, std::string& out) {
   json.Key("posts_30d").Whole(t.posts_30d);
   json.Key("undated").Whole(t.undated);
   json.Key("dormant").Whole(t.dormant);
-  json.Key("daily_posts").Counts(t.daily_posts);
+  char counts[2 + kActivityDays * 22];
+  json.Key("daily_posts")
+      .Laid({counts, static_cast<std::size_t>(PutCounts(counts, t.daily_posts) - counts)});
   json.Close('}');
   json.Key("areas").Open('[');
-  for (const AreaResult& area : summary.areas)
-    WriteArea(json, area, summary.dormant_days);
+  for (const AreaResult& area : summary.areas) {
+    WriteArea(json, area);
+    sink.Pause();
+  }
   json.Close(']');
   json.Close('}');
   out += '\n';
@@ -258,7 +300,8 @@ void JsonText(const RunSummary& summary, std::string& out) {
 
 std::string JsonText(const RunSummary& summary) {
   std::string text;
-  JsonText(summary, text);
+  TextSink sink(text);
+  JsonText(summary, sink);
   return text;
 }
 

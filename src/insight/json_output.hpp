@@ -4,11 +4,12 @@
 #include <string>
 
 #include "insight/run_summary.hpp"
+#include "insight/text_sink.hpp"
 
 namespace pexor {
 
 std::string JsonText(const RunSummary& summary);
-// The same into text, emptied first: one buffer serves every output in turn.
-void JsonText(const RunSummary& summary, std::string& text);
+// The same into sink, which starts empty, a row at a time.
+void JsonText(const RunSummary& summary, TextSink& sink);
 
 }  // namespace pexor

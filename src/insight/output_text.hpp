@@ -2,8 +2,10 @@
 // large host's page or document holds tens of thousands of them.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,11 +27,44 @@ inline char* WholeDigits(char* at, std::int64_t value) {
   return std::to_chars(at, at + 20, value).ptr;
 }
 
+// Writes text at at and returns the end, as WholeDigits does: a literal is copied by a
+// move or two.
+template <std::size_t N>
+inline char* PutText(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + N - 1;
+}
+inline char* PutText(char* at, std::string_view text) {
+  return at + text.copy(at, text.size());
+}
+
 // True when every byte is printable ASCII: a host text that reads the same in CP437
 // and in UTF-8.
 inline bool IsPrintableAscii(std::string_view text) {
   for (const char c : text) {
     if (c < 0x20 || c > 0x7E)
+      return false;
+  }
+  return true;
+}
+
+namespace detail {
+inline constexpr auto kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c <= 0x7E; ++c)
+    plain[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("\"\\&<>',"))
+    plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+}  // namespace detail
+
+// True when text reads the same in CP437 and in UTF-8 and no output escapes or quotes
+// any of it: printable ASCII without " \ & < > ' or a comma. Most host texts are; each
+// output copies them whole.
+inline bool IsPlainText(std::string_view text) {
+  for (const char c : text) {
+    if (!detail::kPlainBytes[static_cast<unsigned char>(c)])
       return false;
   }
   return true;

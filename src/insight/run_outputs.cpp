@@ -14,11 +14,13 @@ namespace pexor {
 namespace {
 
 constexpr std::string_view kReplace = "replace";
+// More than the row that fills a chunk takes: a page's, the largest, has some 450 bytes.
+constexpr std::size_t kRowRoom = 4096;
 constexpr std::string_view kRunFileReason = "it is a file this run reads or writes";
 
 struct Output {
   std::optional<std::string> ExtensionOptions::*field;
-  void (*text)(const RunSummary&, std::string&);
+  void (*text)(const RunSummary&, TextSink&);
 };
 
 constexpr std::array<Output, 3> kOutputs = {{
@@ -45,14 +47,19 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       wanted.push_back(&output);
     }
   }
-  // One buffer for all: a large host's texts are megabytes, and fresh memory costs a
-  // fault per page.
+  // One buffer for all, handed to each file a chunk at a time: fresh memory for a large
+  // host's page whole would cost a fault a page.
   std::string text;
+  text.reserve(TextSink::kChunk + kRowRoom);
   for (const Output* output : wanted) {
     const std::string& path = *(options.*output->field);
     try {
-      output->text(summary, text);
-      ReplaceFileWith(path, text);
+      FileReplacement file(path);
+      text.clear();
+      TextSink sink(text, [&file](std::string_view chunk) { file.Write(chunk); });
+      output->text(summary, sink);
+      sink.Finish();
+      file.Commit();
     } catch (const FileError& error) {
       failures.push_back(error);
     }

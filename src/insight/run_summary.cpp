@@ -24,15 +24,15 @@ std::string OrderName(const ReportOrder& order) {
   }
 }
 
-ActivityTotals TotalsOf(const std::vector<AreaResult>& areas, std::int32_t dormant_days) {
+ActivityTotals TotalsOf(const std::vector<AreaResult>& areas) {
   ActivityTotals totals;
   for (const AreaResult& area : areas) {
     ++totals.areas;
     totals.posts += area.statistics.Posts;
-    totals.posts_7d += area.activity.PostsWithin(7);
-    totals.posts_30d += area.activity.PostsWithin(kActivityDays);
+    totals.posts_7d += area.figures.posts_7d;
+    totals.posts_30d += area.figures.posts_30d;
     totals.undated += area.activity.undated;
-    totals.dormant += area.activity.Dormant(dormant_days) ? 1 : 0;
+    totals.dormant += area.figures.dormant ? 1 : 0;
     for (std::size_t k = 0; k < totals.daily_posts.size(); ++k)
       totals.daily_posts[k] += area.activity.daily_posts[k];
   }
@@ -55,8 +55,10 @@ RunSummary SummarizeRun(const Run& run, std::vector<AreaResult> areas, std::int3
   summary.echo_tags = run.echo_tag_mode;
   summary.order = OrderName(order);
   summary.dormant_days = dormant_days;
+  for (AreaResult& area : areas)
+    WorkOutFigures(area, dormant_days);
   summary.areas = InReportOrder(std::move(areas), order);
-  summary.totals = TotalsOf(summary.areas, dormant_days);
+  summary.totals = TotalsOf(summary.areas);
   return summary;
 }
 

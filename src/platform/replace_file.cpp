@@ -32,8 +32,10 @@ std::string TemporaryName(const std::string& path, int attempt) {
   return directory + "." + leaf + suffix;
 }
 
+}  // namespace
+
 // The temporary file is removed on every way out but the rename.
-class Temporary {
+class FileReplacement::Temporary {
  public:
   // Beside target; a failure names path.
   Temporary(const std::string& target, const std::string& path) {
@@ -70,48 +72,63 @@ class Temporary {
   std::string name_;
 };
 
-}  // namespace
-
 std::string ReplacedFile(const std::string& path) {
   return CanonicalPath(path).value_or(path);
 }
 
-void ReplaceFileWith(const std::string& path, std::string_view bytes) {
-  const std::string target = ReplacedFile(path);
-  const EntryInfo existing = ExamineEntry(target);
+FileReplacement::FileReplacement(const std::string& path)
+    : path_(path), target_(ReplacedFile(path)) {
+  const EntryInfo existing = ExamineEntry(target_);
   if (existing.kind != EntryKind::kRegular && !existing.absent) {
     throw FileError(
         std::string(kWrite), path,
         existing.kind == EntryKind::kMissing ? existing.reason : std::string(kNotRegular));
   }
-  Temporary temporary(target, path);
+  temporary_ = std::make_unique<Temporary>(target_, path);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::Write(std::string_view bytes) {
+  const int fd = temporary_->fd();
 #ifdef __linux__
-  // The blocks taken at once: a rename over a file whose blocks are still to be
-  // allocated makes ext4 allocate and start writing them first, which costs a run more
-  // than the writing. Only a hint: without it the file is written all the same.
+  // The blocks taken before they are written: a rename over a file whose blocks are
+  // still to be allocated makes ext4 allocate and start writing them first, which costs
+  // a run more than the writing. Only a hint: without it the file is written all the
+  // same.
   if (!bytes.empty())
-    static_cast<void>(
-        ::fallocate(temporary.fd(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())));
+    static_cast<void>(::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(written_),
+                                  static_cast<off_t>(bytes.size())));
 #endif
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::write(temporary.fd(), bytes.data() + done, bytes.size() - done);
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR)
         continue;
-      Fail(path, errno);
+      Fail(path_, errno);
     }
     if (put == 0)
-      Fail(path, ENOSPC);
+      Fail(path_, ENOSPC);
     done += static_cast<std::size_t>(put);
   }
+  written_ += static_cast<std::int64_t>(done);
+}
+
+void FileReplacement::Commit() {
   // No fsync: readers see the old file or the whole new one either way, and the
   // outputs are made again by the next run; a sync would cost more than the writing.
-  if (const int error = temporary.Close(); error != 0)
-    Fail(path, error);
-  if (::rename(temporary.name().c_str(), target.c_str()) != 0)
-    Fail(path, errno);
-  temporary.Keep();
+  if (const int error = temporary_->Close(); error != 0)
+    Fail(path_, error);
+  if (::rename(temporary_->name().c_str(), target_.c_str()) != 0)
+    Fail(path_, errno);
+  temporary_->Keep();
+}
+
+void ReplaceFileWith(const std::string& path, std::string_view bytes) {
+  FileReplacement file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace pexor

@@ -15,6 +15,9 @@ class AreaObserver {
  public:
   virtual ~AreaObserver() = default;
 
+  // The report is about to go through that many records of the area list: at most as
+  // many areas are reported.
+  virtual void BeginReport(std::int64_t /*area_records*/) {}
   // The scan of a selected area's base begins.
   virtual void BeginArea() = 0;
   // The recent activity of one block of the base, that many posts, and the day number

@@ -56,6 +56,8 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report, AreaObserver
   const std::int64_t areas = AreaCount(run);
   ScanState scan;
   scan.observer = observer;
+  if (observer)
+    observer->BeginReport(areas);
   scan.read_ahead = BaseReadAhead(run.read_ahead_window, areas);
   for (std::int64_t n = 1; n <= areas; ++n)
     ReportArea(run, n, scan);

@@ -31,8 +31,10 @@ std::wstring TemporaryName(const std::string& target, int attempt) {
                       std::to_string(attempt) + ".tmp");
 }
 
+}  // namespace
+
 // The temporary file is removed on every way out but the rename.
-class Temporary {
+class FileReplacement::Temporary {
  public:
   Temporary(const std::string& target, const std::string& path) {
     DWORD error = ERROR_FILE_EXISTS;
@@ -70,45 +72,58 @@ class Temporary {
   std::wstring name_;
 };
 
-}  // namespace
-
 std::string ReplacedFile(const std::string& path) {
   return CanonicalPath(path).value_or(path);
 }
 
-void ReplaceFileWith(const std::string& path, std::string_view bytes) {
+FileReplacement::FileReplacement(const std::string& path) : path_(path) {
   if (win32::NamesReservedDevice(path))
     throw FileError(std::string(kWrite), path, std::string(kReservedDevice));
-  const std::string target = ReplacedFile(path);
-  if (win32::NamesReservedDevice(target))
+  target_ = ReplacedFile(path);
+  if (win32::NamesReservedDevice(target_))
     throw FileError(std::string(kWrite), path, std::string(kReservedDevice));
-  const EntryInfo existing = ExamineEntry(target);
+  const EntryInfo existing = ExamineEntry(target_);
   if (existing.kind != EntryKind::kRegular && !existing.absent) {
     throw FileError(
         std::string(kWrite), path,
         existing.kind == EntryKind::kMissing ? existing.reason : std::string(kNotRegular));
   }
-  Temporary temporary(target, path);
+  temporary_ = std::make_unique<Temporary>(target_, path);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::Write(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD put = 0;
-    if (!WriteFile(temporary.handle(), bytes.data() + done, chunk, &put, nullptr))
-      Fail(path, GetLastError());
+    if (!WriteFile(temporary_->handle(), bytes.data() + done, chunk, &put, nullptr))
+      Fail(path_, GetLastError());
     if (put == 0)
-      Fail(path, ERROR_DISK_FULL);
+      Fail(path_, ERROR_DISK_FULL);
     done += put;
   }
+  written_ += static_cast<std::int64_t>(done);
+}
+
+void FileReplacement::Commit() {
   // On the disk before the rename, so a crash leaves the old file or the whole new one.
-  if (!FlushFileBuffers(temporary.handle()))
-    Fail(path, GetLastError());
-  if (const DWORD error = temporary.Close(); error != ERROR_SUCCESS)
-    Fail(path, error);
-  if (!MoveFileExW(temporary.name().c_str(), win32::Widen(target).c_str(),
+  if (!FlushFileBuffers(temporary_->handle()))
+    Fail(path_, GetLastError());
+  if (const DWORD error = temporary_->Close(); error != ERROR_SUCCESS)
+    Fail(path_, error);
+  if (!MoveFileExW(temporary_->name().c_str(), win32::Widen(target_).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    Fail(path, GetLastError());
+    Fail(path_, GetLastError());
   }
-  temporary.Keep();
+  temporary_->Keep();
+}
+
+void ReplaceFileWith(const std::string& path, std::string_view bytes) {
+  FileReplacement file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace pexor

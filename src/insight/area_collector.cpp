@@ -4,6 +4,7 @@
 
 #include "common/line_ordering.hpp"
 #include "host/area_list.hpp"
+#include "platform/fresh_memory.hpp"
 
 namespace pexor {
 
@@ -26,6 +27,9 @@ void AreaCollector::BeginReport(std::int64_t area_records) {
   // and takes fresh pages.
   results_.reserve(results_.size() +
                    static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0)));
+  // And those pages made present in one step, not a fault each as the results come.
+  MakePagesPresent(results_.data() + results_.size(),
+                   (results_.capacity() - results_.size()) * sizeof(AreaResult));
 }
 
 void AreaCollector::BeginArea() {

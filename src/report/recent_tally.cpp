@@ -97,42 +97,8 @@ void RecentTally::CountUndatedAndExtremes(std::span<const std::int32_t> posted_t
       return;
     }
   }
-  // The newest dated post of a block with one in the window is in its first bin with
-  // any; then a lighter pass finds the oldest: the earliest time but 0, as a later one
-  // in the future never is the earliest where any is dated.
-  for (std::size_t k = 0; k < kDays; ++k) {
-    if (PostsOfAge(k) > 0) {
-      CountUndatedAndOldest(posted_times, today_day_number);
-      fewest_days = std::min<std::uint64_t>(fewest_days, k);
-      return;
-    }
-  }
+  // The rest (a time of 0, or one before 1970) take the full pass.
   CountUndatedNewestAndOldest(posted_times, today_day_number);
-}
-
-void RecentTally::CountUndatedAndOldest(std::span<const std::int32_t> posted_times,
-                                        std::int32_t today_day_number) {
-  const LastDated dated = LastDatedTime(today_day_number);
-  const Lanes last = Splat(dated.time);
-  const Lanes zero = Splat(0);
-  const Lanes biggest = Splat(std::numeric_limits<std::int32_t>::max());
-  Lanes undated_lanes = zero;
-  Lanes oldest_lanes = biggest;
-  const auto take = [&](Lanes t) {
-    const Lanes is_zero = t == zero;
-    undated_lanes -= is_zero | (t > last);
-    const Lanes earliest = t | (is_zero & biggest);
-    const Lanes earlier = earliest < oldest_lanes;
-    oldest_lanes = (earliest & earlier) | (oldest_lanes & ~earlier);
-  };
-  std::int64_t block_undated = ForEachFour(posted_times, take);
-  std::int32_t oldest = std::numeric_limits<std::int32_t>::max();
-  for (std::size_t lane = 0; lane < kLanes; ++lane) {
-    block_undated += undated_lanes[lane];
-    oldest = std::min(oldest, oldest_lanes[lane]);
-  }
-  undated += block_undated;
-  most_days = std::max(most_days, DaysSincePosted(oldest, today_day_number));
 }
 
 void RecentTally::CountUndatedNewestAndOldest(std::span<const std::int32_t> posted_times,

@@ -74,11 +74,10 @@ struct RecentTally {
   }
 
   // The undated posts and the days of the newest and oldest dated one, after the bins:
-  // a pass of its own over the times, four at a time.
+  // a pass of its own over the times, vectorized; a block with a time of 0 or one before
+  // 1970 takes a second, full pass, four at a time.
   void CountUndatedAndExtremes(std::span<const std::int32_t> posted_times,
                                std::int32_t today_day_number);
-  void CountUndatedAndOldest(std::span<const std::int32_t> posted_times,
-                             std::int32_t today_day_number);
   void CountUndatedNewestAndOldest(std::span<const std::int32_t> posted_times,
                                    std::int32_t today_day_number);
 };

@@ -1,6 +1,5 @@
 #include "insight/output_text.hpp"
 
-#include <charconv>
 #include <chrono>
 
 #include "report/area_statistics.hpp"
@@ -18,11 +17,6 @@ char* PutDigits(char* at, unsigned value, int width) {
 }
 
 }  // namespace
-
-void AppendShortest(std::string& out, float value) {
-  char text[64];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 char* IsoDateDigits(char* at, std::int32_t day_number) {
   using namespace std::chrono;

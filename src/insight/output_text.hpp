@@ -74,8 +74,6 @@ inline void AppendWhole(std::string& out, std::int64_t value) {
   char text[20];
   out.append(text, WholeDigits(text, value));
 }
-// The fewest digits that read back as the same single-precision value.
-void AppendShortest(std::string& out, float value);
 // "YYYY-MM-DD" of a day number (as DayNumber gives them).
 void AppendIsoDate(std::string& out, std::int32_t day_number);
 // The same written at at (10 characters); returns the end.

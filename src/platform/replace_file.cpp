@@ -91,15 +91,6 @@ FileReplacement::~FileReplacement() = default;
 
 void FileReplacement::Write(std::string_view bytes) {
   const int fd = temporary_->fd();
-#ifdef __linux__
-  // The blocks taken before they are written: a rename over a file whose blocks are
-  // still to be allocated makes ext4 allocate and start writing them first, which costs
-  // a run more than the writing. Only a hint: without it the file is written all the
-  // same.
-  if (!bytes.empty())
-    static_cast<void>(::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(written_),
-                                  static_cast<off_t>(bytes.size())));
-#endif
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -112,7 +103,6 @@ void FileReplacement::Write(std::string_view bytes) {
       Fail(path_, ENOSPC);
     done += static_cast<std::size_t>(put);
   }
-  written_ += static_cast<std::int64_t>(done);
 }
 
 void FileReplacement::Commit() {
@@ -120,6 +110,18 @@ void FileReplacement::Commit() {
   // outputs are made again by the next run; a sync would cost more than the writing.
   if (const int error = temporary_->Close(); error != 0)
     Fail(path_, error);
+#ifdef __linux__
+  // The two names swapped rather than one renamed over the other: ext4 first allocates
+  // and starts writing the blocks of a file renamed over another (its guard for
+  // programs that skip fsync), and that cost a run more than the writing. The earlier
+  // file, now under the temporary name, goes with it. Where there is no earlier file,
+  // or the file system cannot swap, the plain rename below does.
+  if (::renameat2(AT_FDCWD, temporary_->name().c_str(), AT_FDCWD, target_.c_str(),
+                  RENAME_EXCHANGE) == 0) {
+    temporary_.reset();
+    return;
+  }
+#endif
   if (::rename(temporary_->name().c_str(), target_.c_str()) != 0)
     Fail(path_, errno);
   temporary_->Keep();

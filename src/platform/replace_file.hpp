@@ -1,7 +1,6 @@
 // Writing a whole file so that readers never see half of it.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +11,7 @@ namespace pexor {
 std::string ReplacedFile(const std::string& path);
 
 // A file replaced by one written piece by piece: the pieces go to a new file beside the
-// replaced file, and Commit renames it over that one. A failure is a FileError naming
+// replaced file, and Commit puts it in that one's place. A failure is a FileError naming
 // path; until Commit has done, the earlier file stays as it was, and no temporary file
 // is left once this is gone. Only a regular file is replaced: never a device, FIFO,
 // socket or directory (renaming over /dev/null would put a file where the device was).
@@ -31,7 +30,6 @@ class FileReplacement {
   std::string path_;
   std::string target_;
   std::unique_ptr<Temporary> temporary_;
-  std::int64_t written_ = 0;
 };
 
 // The same in one piece.

@@ -36,5 +36,13 @@ TEST(FileReplacement, PiecesReplaceTheFileWholeOnlyOnCommit) {
   EXPECT_EQ(tree.Names(), std::vector<std::string>{"run.html"});
 }
 
+TEST(FileReplacement, MakesAFileWhereThereWasNone) {
+  ScratchTree tree;
+  const std::string path = (tree / "run.csv").string();
+  ReplaceFileWith(path, "file,title\r\n");
+  EXPECT_EQ(ScratchTree::ReadFile(path), "file,title\r\n");
+  EXPECT_EQ(tree.Names(), std::vector<std::string>{"run.csv"});
+}
+
 }  // namespace
 }  // namespace pexor

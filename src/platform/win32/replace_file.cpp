@@ -104,7 +104,6 @@ void FileReplacement::Write(std::string_view bytes) {
       Fail(path_, ERROR_DISK_FULL);
     done += put;
   }
-  written_ += static_cast<std::int64_t>(done);
 }
 
 void FileReplacement::Commit() {

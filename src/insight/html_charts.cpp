@@ -38,19 +38,8 @@ char* SparklineSvg(char* at, const std::array<std::int64_t, kActivityDays>& dail
   static constexpr std::string_view kClose = "\"/></svg>";
   static_assert(kSparkWidth == 87 && kSparkHeight == 20 && kSparkStep == 3);
   static_assert(kOpen.size() + kActivityDays * 8 + kClose.size() <= kSparklineRoom);
-  // Each height is (posts * kSparkRise + most / 2) / most, without a division a day:
-  // a page has tens of thousands of points, and a 64-bit division takes dozens of
-  // cycles. The reciprocal's estimate is within one of the quotient (a few units at most
-  // against the 53 bits of a double); the remainder puts it right.
-  const double per_unit = most > 0 ? 1.0 / static_cast<double>(most) : 0.0;
-  const auto height = [most, per_unit](std::int64_t posts) {
-    if (most <= 0)
-      return std::int64_t{kSparkHeight - 2};
-    const std::int64_t scaled = posts * kSparkRise + most / 2;
-    std::int64_t rise = static_cast<std::int64_t>(static_cast<double>(scaled) * per_unit);
-    const std::int64_t rest = scaled - rise * most;
-    rise += rest < 0 ? -1 : (rest >= most ? 1 : 0);
-    return kSparkHeight - 2 - rise;
+  const auto height = [most](std::int64_t posts) {
+    return kSparkHeight - 2 - (most > 0 ? (posts * kSparkRise + most / 2) / most : 0);
   };
   at += kOpen.copy(at, kOpen.size());
   // The oldest day at the left, today (index 0) at the right end.

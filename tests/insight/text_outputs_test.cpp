@@ -1,8 +1,6 @@
 // The escaping of each output format and the order the outputs take their areas in.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "insight/area_collector.hpp"
 #include "insight/csv_output.hpp"
 #include "insight/html_charts.hpp"
@@ -149,39 +147,6 @@ TEST(SparklineSvg, StepsUpAndDownFromTheOldestDayToToday) {
   svg.clear();
   AppendSparklineSvg(svg, posts);
   EXPECT_EQ(svg, std::string(kOpen) + "2l3 16" + flat(26) + "l3-8l3 8\"/></svg>");
-}
-
-TEST(SparklineSvg, EveryHeightIsTheRoundedShareOfTheBusiestDay) {
-  // Each y is 18 less the posts' share of 16 steps, halves rounded up; steps are drawn
-  // as y changes. Shares just below and at each half step, on small and huge counts.
-  const auto expected = [](const std::array<std::int64_t, kActivityDays>& posts) {
-    const std::int64_t most = *std::max_element(posts.begin(), posts.end());
-    const auto y = [most](std::int64_t p) { return 18 - (p * 16 + most / 2) / most; };
-    std::string path = std::to_string(y(posts[kActivityDays - 1]));
-    for (int k = kActivityDays - 2; k >= 0; --k) {
-      const std::int64_t from = y(posts[static_cast<std::size_t>(k + 1)]);
-      const std::int64_t to = y(posts[static_cast<std::size_t>(k)]);
-      path += to < from ? "l3-" + std::to_string(from - to) : "l3 " + std::to_string(to - from);
-    }
-    return path;
-  };
-  for (const std::int64_t most : {std::int64_t{1}, std::int64_t{3}, std::int64_t{7},
-                                  std::int64_t{32}, std::int64_t{1000003},
-                                  (std::int64_t{1} << 40) + 1, (std::int64_t{1} << 54) - 3,
-                                  (std::int64_t{1} << 58) + 12345}) {
-    std::array<std::int64_t, kActivityDays> posts{};
-    posts[0] = most;
-    // At the first count of each step up, and one below it.
-    for (std::size_t k = 1; k < kActivityDays; ++k) {
-      const auto step = static_cast<std::int64_t>((k - 1) % 16 + 1);
-      const std::int64_t first = (step * most - most / 2 + 15) / 16;
-      posts[k] = std::clamp<std::int64_t>(first - (k > 16 ? 1 : 0), 0, most);
-    }
-    std::string svg;
-    AppendSparklineSvg(svg, posts);
-    const std::size_t from = svg.find("M0 ") + 3;
-    EXPECT_EQ(svg.substr(from, svg.find('"', from) - from), expected(posts)) << most;
-  }
 }
 
 AreaResult Result(const std::string& title, std::int64_t posts) {

@@ -3,34 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "insight/area_activity.hpp"
+#include "insight/in_place_text.hpp"
 #include "report/area_statistics.hpp"
 
 namespace pexor {
 
-// A short text held in place: a number or a date.
-class ShortText {
- public:
-  static constexpr std::size_t kRoom = 16;
-
-  std::string_view View() const { return {text_, size_}; }
-  bool Empty() const { return size_ == 0; }
-  // Room for kRoom characters; End marks where they end.
-  char* Begin() { return text_; }
-  void End(const char* end) { size_ = static_cast<unsigned char>(end - text_); }
-
- private:
-  char text_[kRoom];
-  unsigned char size_ = 0;
-};
+// A number or a date, at most 15 characters ("-1.17549435e-38", "YYYY-MM-DD").
+using ShortText = InPlaceText<16>;
 
 // A real as the outputs write it.
 struct RealTexts {
   ShortText exact;    // the fewest digits that read back as the same single-precision value
-  std::string shown;  // rounded to one decimal, as the report's column shows it
+  // Rounded to one decimal, as the report's column shows it: at most a float's 39 whole
+  // digits, a sign and ".d".
+  InPlaceText<48> shown;
 };
 
 struct AreaFigures {

@@ -73,8 +73,8 @@ void CsvText(const RunSummary& summary, TextSink& sink) {
     const AreaStatistics& s = area.statistics;
     const AreaFigures& f = area.figures;
     // Laid out in one buffer and appended once: two texts as long as the record's fields,
-    // quoted (3 bytes a byte at most), and the figures, which never need quoting.
-    CheckFitsAreaRecord(area);
+    // quoted (3 bytes a byte at most), and the figures, which never need quoting; the
+    // result holds no longer texts.
     char text[512];
     char* at = PutHostCell(text, area.file, f.plain_file);
     *at++ = ',';

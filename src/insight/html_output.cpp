@@ -135,7 +135,6 @@ void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) 
   // Laid out in one buffer and appended once: a page has thousands of rows. The title
   // and the figures fit in 1024 bytes.
   static_assert(kAreaTitleWidth * kHtmlBytesPerHostByte <= 512);
-  CheckFitsAreaRecord(area);
   char text[1024 + kSparklineRoom];
   char* at = PutText(text, "<tr data-i=\"");
   at = WholeDigits(at, static_cast<std::int64_t>(index));

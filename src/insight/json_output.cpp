@@ -221,7 +221,6 @@ void WriteArea(JsonWriter& json, const AreaResult& area) {
   const AreaFigures& f = area.figures;
   // Two texts as long as the record's fields, escaped (6 bytes a byte at most), the keys,
   // ten numbers of 20 digits, two reals, two dates and the counts fit.
-  CheckFitsAreaRecord(area);
   char text[1536];
   char* at = PutText(text, "{\"file\": ");
   at = PutHostText(at, json.quoter(), area.file, f.plain_file);

@@ -50,16 +50,12 @@ TEST(CsvText, DisarmsAHostTextThatNeedsNoQuotes) {
 }
 
 TEST(AreaTexts, LongerThanTheRecordsFieldsAreRefusedNotOverrun) {
-  // The area's line is laid out in a buffer sized for the record's fields.
-  for (const auto& [file, title] : {std::pair{std::string(9, 'F'), std::string("t")},
-                                    std::pair{std::string("F"), std::string(33, '&')}}) {
-    RunSummary summary;
-    summary.areas.resize(1);
-    summary.areas[0].file = file;
-    summary.areas[0].title = title;
-    EXPECT_THROW(JsonText(summary), std::length_error) << file << " " << title;
-    EXPECT_THROW(HtmlPage(summary), std::length_error) << file << " " << title;
-  }
+  // The outputs lay an area out in buffers sized for the record's fields.
+  AreaResult area;
+  EXPECT_THROW(area.file = std::string(9, 'F'), std::length_error);
+  EXPECT_THROW(area.title = std::string(33, '&'), std::length_error);
+  area.title = std::string(32, '&');
+  EXPECT_EQ(area.title.View(), std::string(32, '&'));
   // As long as the fields, each byte escaped to the most it takes.
   RunSummary widest;
   widest.areas.resize(1);
@@ -171,7 +167,7 @@ TEST(InReportOrder, TheReportsRuleAnAreaSplitByCrLfTakingThePlaceOfItsFirstLine)
   const auto titles = [](const std::vector<AreaResult>& ordered) {
     std::vector<std::string> out;
     for (const AreaResult& r : ordered)
-      out.push_back(r.title);
+      out.emplace_back(r.title);
     return out;
   };
   EXPECT_EQ(titles(InReportOrder(results, {1, false})),

@@ -76,6 +76,16 @@ TEST(AreaLine, OverflowingFieldsWidenTheLine) {
   EXPECT_EQ(AreaLine("X", many).substr(32, 12), "   %10000000");
 }
 
+TEST(AreaLine, TheWidestFiguresFitTheRoomALineIsKeptIn) {
+  AreaStatistics widest;
+  widest.Posts = std::numeric_limits<std::int64_t>::min();
+  widest.MaxAge = std::numeric_limits<std::int32_t>::min();
+  widest.MinAge = std::numeric_limits<std::int32_t>::min();
+  widest.AverageAge = -std::numeric_limits<float>::max();
+  widest.Flow = -std::numeric_limits<float>::max();
+  EXPECT_EQ(AreaLine(std::string(kAreaTitleWidth, 'T'), widest).size(), kAreaLineRoom);
+}
+
 TEST(AreaLine, DecimalsAsPrintfRoundsTheSingleValue) {
   // Exact halves (k/4 ties round to even), random values across the range, the edge
   // where the exact path ends, and values far beyond it.

@@ -160,8 +160,11 @@ const HostPath& Channels::OpenEntry(std::int16_t channel, std::string_view name,
   entry->file = std::move(opened.file);
   entry->where = std::move(where);
   if (remember_opened_) {
-    opened_files_.push_back(
-        {entry->file.Identity(), entry->where.directory_key, entry->where.leaf});
+    const std::string& directory = entry->where.directory_key;
+    auto kept = std::find(opened_directories_.rbegin(), opened_directories_.rend(), directory);
+    const std::string_view key =
+        kept != opened_directories_.rend() ? *kept : opened_directories_.emplace_back(directory);
+    opened_files_.push_back({entry->file.Identity(), key, entry->where.leaf});
   }
   if (observer_) {
     entry->file.ObserveWrites(

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +28,8 @@ enum class ChannelAccess { kRead, kWrite, kAny };
 // A file a run opened: what it was, and the directory (absolute) and name it had.
 struct OpenedFile {
   FileIdentity identity;
-  std::string directory_key;
+  // Held once by the channels: a run opens thousands of files in a few directories.
+  std::string_view directory_key;
   std::string leaf;
 };
 
@@ -127,6 +129,7 @@ class Channels {
   ChannelWriteObserver observer_;
   bool remember_opened_ = false;
   std::vector<OpenedFile> opened_files_;
+  std::deque<std::string> opened_directories_;  // a deque: the views stay where they are
   std::string trace_name_;
   HostPath trace_where_;
   DirectoryHandle trace_directory_;

@@ -21,13 +21,14 @@ bool IsRunFile(const Channels& channels, const std::string& path) {
     // Only while the run's file is still where it was: the inode of one it removed
     // (the work file, the marker) may by now belong to another program's new file.
     if (file && *file == opened.identity &&
-        FileIdentityOf(opened.directory_key + "/" + opened.leaf) == opened.identity)
+        FileIdentityOf(std::string(opened.directory_key).append("/").append(opened.leaf)) ==
+            opened.identity)
       return true;
     if (!directory || opened.leaf.size() != leaf.size() || UpperAscii(opened.leaf) != leaf)
       continue;
-    auto [where, added] = directories.try_emplace(opened.directory_key);
+    auto [where, added] = directories.try_emplace(std::string(opened.directory_key));
     if (added)
-      where->second = FileIdentityOf(opened.directory_key);
+      where->second = FileIdentityOf(where->first);
     if (where->second == directory)
       return true;
   }

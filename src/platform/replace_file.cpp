@@ -1,6 +1,7 @@
 #include "platform/replace_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,8 +117,16 @@ void FileReplacement::Commit() {
   // programs that skip fsync), and that cost a run more than the writing. The earlier
   // file, now under the temporary name, goes with it. Where there is no earlier file,
   // or the file system cannot swap, the plain rename below does.
-  if (::renameat2(AT_FDCWD, temporary_->name().c_str(), AT_FDCWD, target_.c_str(),
-                  RENAME_EXCHANGE) == 0) {
+  const char* const temporary = temporary_->name().c_str();
+  if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    // A rename over a directory fails; one put there since the look before is swapped
+    // back, not removed.
+    struct stat swapped {};
+    if (::lstat(temporary, &swapped) == 0 && S_ISDIR(swapped.st_mode)) {
+      static_cast<void>(
+          ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target_.c_str(), RENAME_EXCHANGE));
+      Fail(path_, EISDIR);
+    }
     temporary_.reset();
     return;
   }

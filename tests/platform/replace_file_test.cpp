@@ -2,9 +2,11 @@
 // temporary file stays either way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/errors.hpp"
 #include "platform/replace_file.hpp"
 #include "support/temp_tree.hpp"
 
@@ -42,6 +44,20 @@ TEST(FileReplacement, MakesAFileWhereThereWasNone) {
   ReplaceFileWith(path, "file,title\r\n");
   EXPECT_EQ(ScratchTree::ReadFile(path), "file,title\r\n");
   EXPECT_EQ(tree.Names(), std::vector<std::string>{"run.csv"});
+}
+
+TEST(FileReplacement, ADirectoryPutInThePlaceMeanwhileStaysAndTheCommitFails) {
+  ScratchTree tree;
+  const std::string path = tree.Write("run.json", "the earlier file").string();
+  {
+    FileReplacement file(path);
+    file.Write("the new file");
+    std::filesystem::remove(path);
+    tree.Write("run.json/inside", "kept");
+    EXPECT_THROW(file.Commit(), FileError);
+  }
+  EXPECT_EQ(tree.Read("run.json/inside"), "kept");
+  EXPECT_EQ(tree.Names(), std::vector<std::string>{"run.json"});
 }
 
 }  // namespace

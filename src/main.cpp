@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     // Only a completed run writes the outputs, each on its own.
     if (collector) {
       const pexor::RunSummary summary = pexor::SummarizeRun(
-          run, collector->TakeResults(), options.dormant_days, pexor::ZonedNow());
+          run, collector->TakeAreas(), options.dormant_days, pexor::ZonedNow());
       std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(channels, options, summary);
 #ifdef PEXOR_WITH_HISTORY
       if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))

@@ -5,6 +5,7 @@
 #include "common/line_ordering.hpp"
 #include "host/area_list.hpp"
 #include "platform/fresh_memory.hpp"
+#include "report/area_line.hpp"
 
 namespace pexor {
 
@@ -22,14 +23,29 @@ std::string_view FirstLine(std::string_view line) {
 
 }  // namespace
 
+void CollectedAreas::Add(const AreaResult& result, std::string_view line) {
+  results.push_back(result);
+  lines.append(line);
+  line_ends.push_back(lines.size());
+}
+
+std::string_view CollectedAreas::Line(std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : line_ends[i - 1];
+  return std::string_view(lines).substr(begin, line_ends[i] - begin);
+}
+
 void AreaCollector::BeginReport(std::int64_t area_records) {
   // Room for every area at once: a vector grown by doubling moves its results each time
   // and takes fresh pages.
-  results_.reserve(results_.size() +
-                   static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0)));
+  const auto records = static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0));
+  std::vector<AreaResult>& results = areas_.results;
+  results.reserve(results.size() + records);
   // And those pages made present in one step, not a fault each as the results come.
-  MakePagesPresent(results_.data() + results_.size(),
-                   (results_.capacity() - results_.size()) * sizeof(AreaResult));
+  MakePagesPresent(results.data() + results.size(),
+                   (results.capacity() - results.size()) * sizeof(AreaResult));
+  // A line is as long as the report's mask as a rule.
+  areas_.lines.reserve(areas_.lines.size() + records * kAreaLineLength);
+  areas_.line_ends.reserve(areas_.line_ends.size() + records);
 }
 
 void AreaCollector::BeginArea() {
@@ -43,21 +59,21 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
-  // Made in place: a result is some 600 bytes.
-  AreaResult& result = results_.emplace_back();
+  // Made in place: a result is some 500 bytes.
+  AreaResult& result = areas_.results.emplace_back();
   result.file = AreaBaseName(area);
   result.title = WithoutTrailingBlanks(area.AreaTitle);
-  result.line = line;
   result.statistics = statistics;
   result.activity = current_;
+  areas_.lines.append(line);
+  areas_.line_ends.push_back(areas_.lines.size());
 }
 
 namespace {
 
 // Where each result goes in report order: places[i] is the index of the result that
 // comes i-th.
-std::vector<std::size_t> ReportPlaces(const std::vector<AreaResult>& results,
-                                      const ReportOrder& order) {
+std::vector<std::size_t> ReportPlaces(const CollectedAreas& areas, const ReportOrder& order) {
   // The heads of the keys are worked out once: a large host's sort compares each line a
   // dozen times, and the heads mostly decide.
   struct Keyed {
@@ -66,9 +82,9 @@ std::vector<std::size_t> ReportPlaces(const std::vector<AreaResult>& results,
     std::size_t place;
   };
   std::vector<Keyed> keyed;
-  keyed.reserve(results.size());
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const std::string_view line = FirstLine(results[i].line);
+  keyed.reserve(areas.results.size());
+  for (std::size_t i = 0; i < areas.results.size(); ++i) {
+    const std::string_view line = FirstLine(areas.Line(i));
     keyed.push_back({LineKeyHead(line, order.SortKeyColumn), line, i});
   }
   // By head, then place: a stable ordering by head, with two numbers to compare.
@@ -126,9 +142,10 @@ void MoveIntoPlaces(std::vector<AreaResult>& results, const std::vector<std::siz
 
 }  // namespace
 
-std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order) {
-  MoveIntoPlaces(results, ReportPlaces(results, order));
-  return results;
+std::vector<AreaResult> InReportOrder(CollectedAreas areas, const ReportOrder& order) {
+  const std::vector<std::size_t> places = ReportPlaces(areas, order);
+  MoveIntoPlaces(areas.results, places);
+  return std::move(areas.results);
 }
 
 }  // namespace pexor

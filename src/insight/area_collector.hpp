@@ -2,6 +2,9 @@
 // area, nothing per message.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "insight/area_result.hpp"
@@ -9,6 +12,17 @@
 #include "report/finish_report.hpp"
 
 namespace pexor {
+
+// The reported areas' results in area-list order, and their report lines apart: only
+// the report order reads the lines, and the outputs go through the results many times.
+struct CollectedAreas {
+  std::vector<AreaResult> results;
+  std::string lines;                   // each result's line without its line end, in turn
+  std::vector<std::size_t> line_ends;  // where each one's line ends in lines
+
+  void Add(const AreaResult& result, std::string_view line);
+  std::string_view Line(std::size_t i) const;
+};
 
 class AreaCollector final : public AreaObserver {
  public:
@@ -20,17 +34,17 @@ class AreaCollector final : public AreaObserver {
                     std::string_view line) override;
 
   // In area-list order.
-  const std::vector<AreaResult>& Results() const { return results_; }
-  // The results handed over, leaving none.
-  std::vector<AreaResult> TakeResults() { return std::move(results_); }
+  const std::vector<AreaResult>& Results() const { return areas_.results; }
+  // The areas handed over, leaving none.
+  CollectedAreas TakeAreas() { return std::move(areas_); }
 
  private:
   AreaActivity current_;
-  std::vector<AreaResult> results_;
+  CollectedAreas areas_;
 };
 
 // The results in the order of the report's lines: its ordering rule applied to their
 // lines; an area whose title splits into two lines takes the place of its first.
-std::vector<AreaResult> InReportOrder(std::vector<AreaResult> results, const ReportOrder& order);
+std::vector<AreaResult> InReportOrder(CollectedAreas areas, const ReportOrder& order);
 
 }  // namespace pexor

@@ -7,7 +7,6 @@
 #include "insight/area_activity.hpp"
 #include "insight/area_figures.hpp"
 #include "insight/in_place_text.hpp"
-#include "report/area_line.hpp"
 #include "report/area_statistics.hpp"
 
 namespace pexor {
@@ -18,8 +17,6 @@ struct AreaResult {
   InPlaceText<kAreaFileNameWidth> file;
   // The title as reported, trailing blanks removed (CP437).
   InPlaceText<kAreaTitleWidth> title;
-  // The report line as written, without its line end.
-  InPlaceText<kAreaLineRoom> line;
   AreaStatistics statistics;
   AreaActivity activity;
   // Worked out from the two above when the run is summarized.

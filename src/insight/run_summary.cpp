@@ -41,7 +41,7 @@ ActivityTotals TotalsOf(const std::vector<AreaResult>& areas) {
 
 }  // namespace
 
-RunSummary SummarizeRun(const Run& run, std::vector<AreaResult> areas, std::int32_t dormant_days,
+RunSummary SummarizeRun(const Run& run, CollectedAreas areas, std::int32_t dormant_days,
                         const ZonedDateTime& generated) {
   const ReportOrder order = ReportOrderOf(run.command_line);
   RunSummary summary;
@@ -55,7 +55,7 @@ RunSummary SummarizeRun(const Run& run, std::vector<AreaResult> areas, std::int3
   summary.echo_tags = run.echo_tag_mode;
   summary.order = OrderName(order);
   summary.dormant_days = dormant_days;
-  for (AreaResult& area : areas)
+  for (AreaResult& area : areas.results)
     WorkOutFigures(area, dormant_days);
   summary.areas = InReportOrder(std::move(areas), order);
   summary.totals = TotalsOf(summary.areas);

@@ -8,6 +8,7 @@
 
 #include "host/run.hpp"
 #include "insight/area_activity.hpp"
+#include "insight/area_collector.hpp"
 #include "insight/area_result.hpp"
 #include "platform/clock.hpp"
 
@@ -39,7 +40,7 @@ struct RunSummary {
 };
 
 // The summary of a completed run, its areas put in report order.
-RunSummary SummarizeRun(const Run& run, std::vector<AreaResult> areas, std::int32_t dormant_days,
+RunSummary SummarizeRun(const Run& run, CollectedAreas areas, std::int32_t dormant_days,
                         const ZonedDateTime& generated);
 
 // "YYYY-MM-DDThh:mm:ss+hh:mm".

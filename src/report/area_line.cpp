@@ -52,9 +52,8 @@ std::string OneDecimal(float value) {
 }
 
 std::string AreaLine(std::string_view area_title, const AreaStatistics& statistics) {
-  constexpr std::size_t kLineLength = 78;
   std::string line;
-  line.reserve(kLineLength + 8);
+  line.reserve(kAreaLineLength + 8);
   line.append(area_title.substr(0, kAreaTitleWidth));
   line.resize(kAreaTitleWidth, ' ');
   char text[kNumberRoom];

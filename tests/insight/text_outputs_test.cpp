@@ -145,38 +145,38 @@ TEST(SparklineSvg, StepsUpAndDownFromTheOldestDayToToday) {
   EXPECT_EQ(svg, std::string(kOpen) + "2l3 16" + flat(26) + "l3-8l3 8\"/></svg>");
 }
 
-AreaResult Result(const std::string& title, std::int64_t posts) {
-  AreaStatistics statistics;
-  statistics.Posts = posts;
-  statistics.MinAge = 0;
-  AreaResult result;
-  result.title = title;
-  result.line = AreaLine(title, statistics);
-  result.statistics = statistics;
-  return result;
-}
-
 TEST(InReportOrder, TheReportsRuleAnAreaSplitByCrLfTakingThePlaceOfItsFirstLine) {
   // "B\r\nA..." sorts as "B" by title; by posts, as its first line, which ends early
   // and so has an empty key from column 36.
   // Titles alike in their first eight bytes are told apart further on.
-  const std::vector<AreaResult> results = {Result("zeta", 5),         Result("B\r\nAaaa", 9),
-                                           Result("Echo Mail zz", 3), Result("alpha", 7),
-                                           Result("echo mail aa", 3), Result("Beta", 7),
-                                           Result("Echo Mail mm", 3)};
+  CollectedAreas areas;
+  for (const auto& [title, posts] :
+       std::initializer_list<std::pair<std::string, std::int64_t>>{{"zeta", 5},
+                                                                  {"B\r\nAaaa", 9},
+                                                                  {"Echo Mail zz", 3},
+                                                                  {"alpha", 7},
+                                                                  {"echo mail aa", 3},
+                                                                  {"Beta", 7},
+                                                                  {"Echo Mail mm", 3}}) {
+    AreaResult result;
+    result.title = title;
+    result.statistics.Posts = posts;
+    result.statistics.MinAge = 0;
+    areas.Add(result, AreaLine(title, result.statistics));
+  }
   const auto titles = [](const std::vector<AreaResult>& ordered) {
     std::vector<std::string> out;
     for (const AreaResult& r : ordered)
       out.emplace_back(r.title);
     return out;
   };
-  EXPECT_EQ(titles(InReportOrder(results, {1, false})),
+  EXPECT_EQ(titles(InReportOrder(areas, {1, false})),
             (std::vector<std::string>{"alpha", "B\r\nAaaa", "Beta", "echo mail aa", "Echo Mail mm",
                                       "Echo Mail zz", "zeta"}));
-  EXPECT_EQ(titles(InReportOrder(results, {1, true})),
+  EXPECT_EQ(titles(InReportOrder(areas, {1, true})),
             (std::vector<std::string>{"zeta", "Echo Mail zz", "Echo Mail mm", "echo mail aa",
                                       "Beta", "B\r\nAaaa", "alpha"}));
-  EXPECT_EQ(titles(InReportOrder(results, {36, true})),
+  EXPECT_EQ(titles(InReportOrder(areas, {36, true})),
             (std::vector<std::string>{"alpha", "Beta", "zeta", "Echo Mail zz", "echo mail aa",
                                       "Echo Mail mm", "B\r\nAaaa"}));
 }

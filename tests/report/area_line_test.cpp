@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace pexor {
@@ -74,16 +73,6 @@ TEST(AreaLine, OverflowingFieldsWidenTheLine) {
   AreaStatistics many;
   many.Finish(10000000LL * 582);  // seven-digit post count
   EXPECT_EQ(AreaLine("X", many).substr(32, 12), "   %10000000");
-}
-
-TEST(AreaLine, TheWidestFiguresFitTheRoomALineIsKeptIn) {
-  AreaStatistics widest;
-  widest.Posts = std::numeric_limits<std::int64_t>::min();
-  widest.MaxAge = std::numeric_limits<std::int32_t>::min();
-  widest.MinAge = std::numeric_limits<std::int32_t>::min();
-  widest.AverageAge = -std::numeric_limits<float>::max();
-  widest.Flow = -std::numeric_limits<float>::max();
-  EXPECT_EQ(AreaLine(std::string(kAreaTitleWidth, 'T'), widest).size(), kAreaLineRoom);
 }
 
 TEST(AreaLine, DecimalsAsPrintfRoundsTheSingleValue) {

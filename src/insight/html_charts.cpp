@@ -1,6 +1,8 @@
 #include "insight/html_charts.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdio>
 #include <string_view>
 
@@ -19,6 +21,30 @@ constexpr int kChartWidth = 640;
 constexpr int kBarHeight = 22;
 constexpr int kLabelWidth = 240;
 constexpr int kValueWidth = 70;
+
+// "l3-18" to "l3 18", each step from one height to the next laid out once: a page has
+// tens of thousands of them.
+struct SparkStep {
+  char text[8];  // copied whole, used as far as size
+  std::size_t size;
+};
+constexpr int kSparkSpan = kSparkRise + 2;  // every height is within 0..kSparkSpan
+constexpr auto kSparkSteps = [] {
+  std::array<SparkStep, 2 * kSparkSpan + 1> steps{};
+  for (int change = -kSparkSpan; change <= kSparkSpan; ++change) {
+    SparkStep& step = steps[static_cast<std::size_t>(change + kSparkSpan)];
+    const int size = change < 0 ? -change : change;
+    std::size_t at = 0;
+    step.text[at++] = 'l';
+    step.text[at++] = static_cast<char>('0' + kSparkStep);
+    step.text[at++] = change < 0 ? '-' : ' ';
+    if (size >= 10)
+      step.text[at++] = static_cast<char>('0' + size / 10);
+    step.text[at++] = static_cast<char>('0' + size % 10);
+    step.size = at;
+  }
+  return steps;
+}();
 
 std::string Number(double value) {
   char text[32];
@@ -48,10 +74,9 @@ char* SparklineSvg(char* at, const std::array<std::int64_t, kActivityDays>& dail
   for (int k = kActivityDays - 2; k >= 0; --k) {
     const std::int64_t next = height(daily_posts[static_cast<std::size_t>(k)]);
     // Each step: "l3", a blank or a minus, and at most two digits (every y is within 0..18).
-    *at++ = 'l';
-    *at++ = '0' + kSparkStep;
-    *at++ = next < y ? '-' : ' ';
-    at = WholeDigits(at, next < y ? y - next : next - y);
+    const SparkStep& step = kSparkSteps[static_cast<std::size_t>(next - y + kSparkRise + 2)];
+    std::memcpy(at, step.text, sizeof step.text);
+    at += step.size;
     y = next;
   }
   return at + kClose.copy(at, kClose.size());

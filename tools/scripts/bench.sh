@@ -15,7 +15,7 @@
 # them, BENCH_COLD=0 skips the cold phase, BENCH_STRICT=1 makes a missed target fail
 # the script (status 3), BENCH_BASELINE=<binary> times an earlier build in the same
 # rounds, for before/after figures, BENCH_OUTPUT_PAIRS pairs for the cost of the
-# extension outputs (default 31).
+# extension outputs (default 101).
 set -euo pipefail
 export LC_ALL=C
 
@@ -361,9 +361,10 @@ fi
 # ---------------------------------------------------------------------------------------
 # Extension outputs: the same plain run on the large host with --json, --csv and --html
 # against it without them, in alternating pairs (which one goes first alternates too).
-# BENCH_OUTPUT_PAIRS pairs (default 31); the figure is the median of the pairs' ratios,
-# which a drifting machine moves far less than a ratio of two medians.
-output_pairs="${BENCH_OUTPUT_PAIRS:-31}"
+# BENCH_OUTPUT_PAIRS pairs (default 101: one pair's ratio moves by some 4% from the
+# next here, and 31 pairs left the median 1% either way); the figure is the median of
+# the pairs' ratios, which a drifting machine moves far less than a ratio of two medians.
+output_pairs="${BENCH_OUTPUT_PAIRS:-101}"
 [[ "$output_pairs" =~ ^[1-9][0-9]*$ ]] || die "BENCH_OUTPUT_PAIRS must be a positive number"
 mkdir -p "$work/outputs"
 output_args=(--json "$work/outputs/run.json" --csv "$work/outputs/run.csv"

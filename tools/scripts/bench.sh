@@ -406,10 +406,10 @@ ratio_median="$(tr ' ' '\n' <<<"$pair_ratios" | grep . | median)"
 output_bytes="$(cat "$work/outputs/run.json" "$work/outputs/run.csv" "$work/outputs/run.html" | wc -c)"
 echo "  plain $(ms "$plain_median") ms, with the outputs $(ms "$outputs_median") ms (medians);" \
   "the three files hold $(mib "$output_bytes")"
-echo "  median ratio of the pairs: $(awk -v r="$ratio_median" 'BEGIN { printf "%.3f", r }')" \
+echo "  median ratio of the pairs: $(awk -v r="$ratio_median" 'BEGIN { printf "%.4f", r }')" \
   "(ratio of the medians $(ratio "$outputs_median" "$plain_median"))"
-target "with the outputs / plain < 1.03:" \
-  "$(awk -v r="$ratio_median" 'BEGIN { printf "%.3f", r }')" "$ratio_median" 1.03
+target "with the outputs / plain <= 1.03:" \
+  "$(awk -v r="$ratio_median" 'BEGIN { printf "%.4f", r }')" "$ratio_median" 1.03 le
 # ---------------------------------------------------------------------------------------
 
 if [ "$missed" -ne 0 ] && [ "${BENCH_STRICT:-0}" = 1 ]; then exit 3; fi

@@ -25,6 +25,10 @@ std::string_view FirstLine(std::string_view line) {
 
 void CollectedAreas::Add(const AreaResult& result, std::string_view line) {
   results.push_back(result);
+  AddLine(line);
+}
+
+void CollectedAreas::AddLine(std::string_view line) {
   lines.append(line);
   line_ends.push_back(lines.size());
 }
@@ -65,8 +69,7 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
   result.title = WithoutTrailingBlanks(area.AreaTitle);
   result.statistics = statistics;
   result.activity = current_;
-  areas_.lines.append(line);
-  areas_.line_ends.push_back(areas_.lines.size());
+  areas_.AddLine(line);
 }
 
 namespace {

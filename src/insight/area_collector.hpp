@@ -21,6 +21,8 @@ struct CollectedAreas {
   std::vector<std::size_t> line_ends;  // where each one's line ends in lines
 
   void Add(const AreaResult& result, std::string_view line);
+  // The line of the result added last.
+  void AddLine(std::string_view line);
   std::string_view Line(std::size_t i) const;
 };
 
@@ -33,8 +35,6 @@ class AreaCollector final : public AreaObserver {
   void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                     std::string_view line) override;
 
-  // In area-list order.
-  const std::vector<AreaResult>& Results() const { return areas_.results; }
   // The areas handed over, leaving none.
   CollectedAreas TakeAreas() { return std::move(areas_); }
 

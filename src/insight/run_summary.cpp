@@ -24,7 +24,7 @@ std::string OrderName(const ReportOrder& order) {
   }
 }
 
-ActivityTotals TotalsOf(const std::vector<AreaResult>& areas) {
+ActivityTotals TotalsOf(const AreaResults& areas) {
   ActivityTotals totals;
   for (const AreaResult& area : areas) {
     ++totals.areas;

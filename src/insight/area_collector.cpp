@@ -4,6 +4,7 @@
 
 #include "common/line_ordering.hpp"
 #include "host/area_list.hpp"
+#include "platform/fresh_memory.hpp"
 #include "report/area_line.hpp"
 
 namespace pexor {
@@ -41,9 +42,11 @@ void AreaCollector::BeginReport(std::int64_t area_records) {
   // Room for every area at once: a vector grown by doubling moves its results each time
   // and takes fresh pages.
   const auto records = static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0));
-  // Their allocator makes the room present in one step, not a fault a page as the
-  // results come.
-  areas_.results.reserve(areas_.results.size() + records);
+  std::vector<AreaResult>& results = areas_.results;
+  results.reserve(results.size() + records);
+  // And those pages made present in one step, not a fault each as the results come.
+  MakePagesPresent(results.data() + results.size(),
+                   (results.capacity() - results.size()) * sizeof(AreaResult));
   // A line is as long as the report's mask as a rule.
   areas_.lines.reserve(areas_.lines.size() + records * kAreaLineLength);
   areas_.line_ends.reserve(areas_.line_ends.size() + records);
@@ -123,7 +126,7 @@ std::vector<std::size_t> ReportPlaces(const CollectedAreas& areas, const ReportO
 
 // Each result moved to its place within the vector, a cycle of the permutation at a
 // time: a second vector of results would be fresh memory, a fault per page.
-void MoveIntoPlaces(AreaResults& results, const std::vector<std::size_t>& places) {
+void MoveIntoPlaces(std::vector<AreaResult>& results, const std::vector<std::size_t>& places) {
   std::vector<bool> placed(results.size(), false);
   for (std::size_t start = 0; start < results.size(); ++start) {
     if (placed[start])
@@ -142,7 +145,7 @@ void MoveIntoPlaces(AreaResults& results, const std::vector<std::size_t>& places
 
 }  // namespace
 
-AreaResults InReportOrder(CollectedAreas areas, const ReportOrder& order) {
+std::vector<AreaResult> InReportOrder(CollectedAreas areas, const ReportOrder& order) {
   const std::vector<std::size_t> places = ReportPlaces(areas, order);
   MoveIntoPlaces(areas.results, places);
   return std::move(areas.results);

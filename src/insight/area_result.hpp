@@ -2,13 +2,11 @@
 #pragma once
 
 #include <type_traits>
-#include <vector>
 
 #include "host/area_record.hpp"
 #include "insight/area_activity.hpp"
 #include "insight/area_figures.hpp"
 #include "insight/in_place_text.hpp"
-#include "platform/fresh_memory.hpp"
 #include "report/area_statistics.hpp"
 
 namespace pexor {
@@ -26,8 +24,5 @@ struct AreaResult {
 };
 
 static_assert(std::is_trivially_copyable_v<AreaResult>);
-
-// Room for a run's results is taken in one piece, all of it present at once.
-using AreaResults = std::vector<AreaResult, FreshAllocator<AreaResult>>;
 
 }  // namespace pexor

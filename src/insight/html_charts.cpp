@@ -88,7 +88,7 @@ void AppendSparklineSvg(std::string& out,
   out.append(text, SparklineSvg(text, daily_posts));
 }
 
-std::string BusiestAreasSvg(const AreaResults& areas, std::size_t most) {
+std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {
   // Posts of the last 30 days and the place of each area with any; the busiest first,
   // an earlier area before a later one with as many.
   struct Busy {

@@ -24,7 +24,7 @@ std::string OrderName(const ReportOrder& order) {
   }
 }
 
-ActivityTotals TotalsOf(const AreaResults& areas) {
+ActivityTotals TotalsOf(const std::vector<AreaResult>& areas) {
   ActivityTotals totals;
   for (const AreaResult& area : areas) {
     ++totals.areas;

@@ -36,7 +36,7 @@ struct RunSummary {
   std::string order;  // "title", "minimum_age", "average_age" or "flow"
   std::int32_t dormant_days = 0;
   ActivityTotals totals;
-  AreaResults areas;  // in the order of the report's lines
+  std::vector<AreaResult> areas;  // in the order of the report's lines
 };
 
 // The summary of a completed run, its areas put in report order.

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #ifndef _WIN32
 #include <sys/mman.h>
@@ -29,29 +28,6 @@ TEST(FreshMemory, PagesMadePresentKeepWhatTheyHold) {
   // Nothing of a whole page inside: nothing done.
   EXPECT_FALSE(MakePagesPresent(bytes.get(), 0));
   EXPECT_FALSE(MakePagesPresent(bytes.get() + 1, 100));
-}
-
-// Large room and small, and a container moving from one to the other as it grows: all
-// of it zeros at first, writable to its last byte, aligned, and what it holds moved
-// whole.
-TEST(FreshMemory, RoomOfEverySizeIsWholeAndKeepsWhatItHolds) {
-  for (const std::size_t size : {std::size_t{1}, kLargeRoom - 1, kLargeRoom, kLargeRoom + 1,
-                                 (std::size_t{2} << 20) + 1, std::size_t{5} << 20}) {
-    void* const room = AllocateLargeRoom(size);
-    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(room) % alignof(std::max_align_t), 0u) << size;
-    auto* const bytes = static_cast<unsigned char*>(room);
-    for (std::size_t i = 0; i < size; ++i)
-      ASSERT_EQ(bytes[i], 0) << size << " at " << i;
-    std::memset(room, 0xA5, size);
-    EXPECT_EQ(bytes[size - 1], 0xA5) << size;
-    FreeLargeRoom(room, size);
-  }
-  std::vector<std::uint64_t, FreshAllocator<std::uint64_t>> values;
-  for (std::uint64_t i = 0; i < 3 * kLargeRoom / sizeof(std::uint64_t); ++i)
-    values.push_back(i * 2654435761u);
-  for (std::uint64_t i = 0; i < values.size(); ++i)
-    ASSERT_EQ(values[i], i * 2654435761u) << i;
-  EXPECT_THROW((void)FreshAllocator<std::uint64_t>().allocate(SIZE_MAX / 4), std::bad_alloc);
 }
 
 #ifndef _WIN32

@@ -14,8 +14,8 @@
 #include "host/run_marker.hpp"
 #include "insight/area_collector.hpp"
 #include "insight/extension_options.hpp"
+#include "insight/outputs_ahead.hpp"
 #include "insight/run_outputs.hpp"
-#include "insight/run_summary.hpp"
 #include "platform/clock.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/environment.hpp"
@@ -70,8 +70,12 @@ int main(int argc, char** argv) {
       pexor::ReadAheadWindow(pexor::ProcessEnvironment(std::string(pexor::kReadAheadVariable)));
   // Nothing is collected unless an output is asked for.
   std::optional<pexor::AreaCollector> collector;
+  // Made while the report closes; waited for before anything above goes.
+  std::optional<pexor::OutputsAhead> ahead;
   if (options.AnyOutput()) {
     collector.emplace();
+    collector->WhenScanEnds(
+        [&] { ahead.emplace(run, collector->TakeAreas(), options, pexor::ZonedNow()); });
     channels.RememberOpenedFiles();
   }
   try {
@@ -87,9 +91,13 @@ int main(int argc, char** argv) {
     }
     // Only a completed run writes the outputs, each on its own.
     if (collector) {
-      const pexor::RunSummary summary = pexor::SummarizeRun(
-          run, collector->TakeAreas(), options.dormant_days, pexor::ZonedNow());
-      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(channels, options, summary);
+      // Made when the scan ended; made here should a report complete without one.
+      if (!ahead)
+        ahead.emplace(run, collector->TakeAreas(), options, pexor::ZonedNow());
+      const pexor::RunSummary& summary = ahead->Summary();
+      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(
+          channels, options, summary,
+          [&](pexor::OutputKind kind) { return ahead->Made(kind); });
 #ifdef PEXOR_WITH_HISTORY
       if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
         failures.push_back(*failure);

@@ -72,6 +72,11 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
   areas_.AddLine(line);
 }
 
+void AreaCollector::EndScan() {
+  if (scan_ends_)
+    scan_ends_();
+}
+
 namespace {
 
 // Where each result goes in report order: places[i] is the index of the result that

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +35,17 @@ class AreaCollector final : public AreaObserver {
                   std::int32_t today_day_number) override;
   void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                     std::string_view line) override;
+  void EndScan() override;
 
+  // What is done when the scan ends: the areas are complete then.
+  void WhenScanEnds(std::function<void()> step) { scan_ends_ = std::move(step); }
   // The areas handed over, leaving none.
   CollectedAreas TakeAreas() { return std::move(areas_); }
 
  private:
   AreaActivity current_;
   CollectedAreas areas_;
+  std::function<void()> scan_ends_;
 };
 
 // The results in the order of the report's lines: its ordering rule applied to their

@@ -1,7 +1,6 @@
 #include "insight/run_outputs.hpp"
 
 #include <array>
-#include <functional>
 
 #include "insight/csv_output.hpp"
 #include "insight/html_output.hpp"
@@ -21,18 +20,19 @@ constexpr std::string_view kRunFileReason = "it is a file this run reads or writ
 struct Output {
   std::optional<std::string> ExtensionOptions::*field;
   void (*text)(const RunSummary&, TextSink&);
+  OutputKind kind;
 };
 
 constexpr std::array<Output, 3> kOutputs = {{
-    {&ExtensionOptions::json, JsonText},
-    {&ExtensionOptions::csv, CsvText},
-    {&ExtensionOptions::html, HtmlPage},
+    {&ExtensionOptions::json, JsonText, OutputKind::kJson},
+    {&ExtensionOptions::csv, CsvText, OutputKind::kCsv},
+    {&ExtensionOptions::html, HtmlPage, OutputKind::kHtml},
 }};
 
 }  // namespace
 
 std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
-                                       const RunSummary& summary) {
+                                       const RunSummary& summary, const MadeAhead& made) {
   // Every target is looked at before any is written: what this step creates cannot
   // be taken for a file of the run.
   std::vector<const Output*> wanted;
@@ -55,6 +55,11 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
     const std::string& path = *(options.*output->field);
     try {
       FileReplacement file(path);
+      if (const std::string* made_text = made ? made(output->kind) : nullptr) {
+        file.Write(*made_text);
+        file.Commit();
+        continue;
+      }
       text.clear();
       TextSink sink(text, [&file](std::string_view chunk) { file.Write(chunk); });
       output->text(summary, sink);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "host/command_options.hpp"
-#include "insight/area_collector.hpp"
 #include "report/finish_report.hpp"
 
 namespace pexor {
@@ -24,26 +23,20 @@ std::string OrderName(const ReportOrder& order) {
   }
 }
 
-ActivityTotals TotalsOf(const std::vector<AreaResult>& areas) {
-  ActivityTotals totals;
-  for (const AreaResult& area : areas) {
-    ++totals.areas;
-    totals.posts += area.statistics.Posts;
-    totals.posts_7d += area.figures.posts_7d;
-    totals.posts_30d += area.figures.posts_30d;
-    totals.undated += area.activity.undated;
-    totals.dormant += area.figures.dormant ? 1 : 0;
-    for (std::size_t k = 0; k < totals.daily_posts.size(); ++k)
-      totals.daily_posts[k] += area.activity.daily_posts[k];
-  }
-  return totals;
-}
-
 }  // namespace
 
-RunSummary SummarizeRun(const Run& run, CollectedAreas areas, std::int32_t dormant_days,
-                        const ZonedDateTime& generated) {
-  const ReportOrder order = ReportOrderOf(run.command_line);
+void AddToTotals(ActivityTotals& totals, const AreaResult& area) {
+  ++totals.areas;
+  totals.posts += area.statistics.Posts;
+  totals.posts_7d += area.figures.posts_7d;
+  totals.posts_30d += area.figures.posts_30d;
+  totals.undated += area.activity.undated;
+  totals.dormant += area.figures.dormant ? 1 : 0;
+  for (std::size_t k = 0; k < totals.daily_posts.size(); ++k)
+    totals.daily_posts[k] += area.activity.daily_posts[k];
+}
+
+RunSummary SummaryHead(const Run& run, std::int32_t dormant_days, const ZonedDateTime& generated) {
   RunSummary summary;
   summary.program = run.identity.short_name;
   summary.version = run.identity.version;
@@ -53,12 +46,8 @@ RunSummary SummarizeRun(const Run& run, CollectedAreas areas, std::int32_t dorma
   summary.network_id = run.network_id;
   summary.network_name = NetworkTitleName(run.network_table.Entry(run.network_id));
   summary.echo_tags = run.echo_tag_mode;
-  summary.order = OrderName(order);
+  summary.order = OrderName(ReportOrderOf(run.command_line));
   summary.dormant_days = dormant_days;
-  for (AreaResult& area : areas.results)
-    WorkOutFigures(area, dormant_days);
-  summary.areas = InReportOrder(std::move(areas), order);
-  summary.totals = TotalsOf(summary.areas);
   return summary;
 }
 

@@ -39,9 +39,11 @@ struct RunSummary {
   std::vector<AreaResult> areas;  // in the order of the report's lines
 };
 
-// The summary of a completed run, its areas put in report order.
-RunSummary SummarizeRun(const Run& run, CollectedAreas areas, std::int32_t dormant_days,
-                        const ZonedDateTime& generated);
+// What the summary says of the run as a whole, taken from it now: everything but the
+// areas and their totals.
+RunSummary SummaryHead(const Run& run, std::int32_t dormant_days, const ZonedDateTime& generated);
+// Counts one more area into the totals.
+void AddToTotals(ActivityTotals& totals, const AreaResult& area);
 
 // "YYYY-MM-DDThh:mm:ss+hh:mm".
 std::string IsoDateTime(const ZonedDateTime& when);

@@ -28,6 +28,8 @@ class AreaObserver {
   // the line without its line end. An area with no posts gets no call.
   virtual void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                             std::string_view line) = 0;
+  // Every area was gone through; the report's closing steps come next.
+  virtual void EndScan() {}
 };
 
 }  // namespace pexor

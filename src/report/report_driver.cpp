@@ -61,6 +61,8 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report, AreaObserver
   scan.read_ahead = BaseReadAhead(run.read_ahead_window, areas);
   for (std::int64_t n = 1; n <= areas; ++n)
     ReportArea(run, n, scan);
+  if (observer)
+    observer->EndScan();
   FinishReport(run);
 }
 

@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
       if (!ahead)
         ahead.emplace(run, collector->TakeAreas(), options, pexor::ZonedNow());
       const pexor::RunSummary& summary = ahead->Summary();
-      std::vector<pexor::FileError> failures = pexor::WriteRunOutputs(
-          channels, options, summary,
-          [&](pexor::OutputKind kind) { return ahead->Made(kind); });
+      std::vector<pexor::FileError> failures =
+          pexor::WriteRunOutputs(channels, options, summary, &*ahead);
 #ifdef PEXOR_WITH_HISTORY
       if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
         failures.push_back(*failure);

@@ -38,6 +38,11 @@ OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas, const Extension
 }
 
 OutputsAhead::~OutputsAhead() {
+  {
+    const std::lock_guard<std::mutex> lock(disposal_mutex_);
+    last_disposal_ = true;
+  }
+  disposal_wanted_.notify_one();
   if (thread_.joinable())
     thread_.join();
 }
@@ -58,18 +63,46 @@ void OutputsAhead::MakeSummaryAndPage() noexcept {
   } catch (...) {
     summary_made_.set_exception(std::current_exception());
     page_made_.set_exception(std::current_exception());
+    DisposeUntilTheEnd();
     return;
   }
-  if (!page_wanted_)
-    return;
-  try {
-    page_.reserve(summary_.areas.size() * kRowRoom + kRestRoom);
-    TextSink sink(page_);
-    HtmlPage(summary_, sink);
-    page_made_.set_value();
-  } catch (...) {
-    page_made_.set_exception(std::current_exception());
+  if (page_wanted_) {
+    try {
+      page_.reserve(summary_.areas.size() * kRowRoom + kRestRoom);
+      TextSink sink(page_);
+      HtmlPage(summary_, sink);
+      page_made_.set_value();
+    } catch (...) {
+      page_made_.set_exception(std::current_exception());
+    }
   }
+  DisposeUntilTheEnd();
+}
+
+void OutputsAhead::DisposeUntilTheEnd() noexcept {
+  std::unique_lock<std::mutex> lock(disposal_mutex_);
+  for (;;) {
+    disposal_wanted_.wait(lock, [this] { return !disposals_.empty() || last_disposal_; });
+    while (!disposals_.empty()) {
+      std::unique_ptr<FileReplacement> file = std::move(disposals_.back());
+      disposals_.pop_back();
+      lock.unlock();
+      file.reset();
+      lock.lock();
+    }
+    if (last_disposal_)
+      return;
+  }
+}
+
+void OutputsAhead::Dispose(std::unique_ptr<FileReplacement> file) {
+  if (!started_)
+    return;  // removed here and now
+  {
+    const std::lock_guard<std::mutex> lock(disposal_mutex_);
+    disposals_.push_back(std::move(file));
+  }
+  disposal_wanted_.notify_one();
 }
 
 const RunSummary& OutputsAhead::Summary() {

@@ -4,10 +4,14 @@
 // completed.
 #pragma once
 
+#include <condition_variable>
 #include <exception>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/run.hpp"
 #include "insight/area_collector.hpp"
@@ -15,11 +19,12 @@
 #include "insight/run_outputs.hpp"
 #include "insight/run_summary.hpp"
 #include "platform/clock.hpp"
+#include "platform/replace_file.hpp"
 #include "report/finish_report.hpp"
 
 namespace pexor {
 
-class OutputsAhead {
+class OutputsAhead final : public OutputHelp {
  public:
   // Takes what it needs of the run now and starts at once; the run is not read again.
   // Throws nothing, so that the report goes on whatever happens here: a failure comes
@@ -28,20 +33,24 @@ class OutputsAhead {
                const ZonedDateTime& generated) noexcept;
   OutputsAhead(const OutputsAhead&) = delete;
   OutputsAhead& operator=(const OutputsAhead&) = delete;
-  // Waits for the thread, whatever became of the run.
+  // Waits for the thread, and so for every disposal, whatever became of the run.
   ~OutputsAhead();
 
   // The summary, once it is made; throws what making it threw.
   const RunSummary& Summary();
   // An output's text made here, once it is made (throws what making it threw); nothing
   // for one the caller is to make.
-  const std::string* Made(OutputKind kind);
+  const std::string* Made(OutputKind kind) override;
+  // The replaced file is removed on the thread, which has nothing else to do by then:
+  // removing a file frees its pages, some tenths of a millisecond for a large page.
+  void Dispose(std::unique_ptr<FileReplacement> file) override;
 
  private:
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
-  // What the thread does: the summary, then the page.
+  // What the thread does: the summary, the page, then the disposals until the end.
   void MakeSummaryAndPage() noexcept;
+  void DisposeUntilTheEnd() noexcept;
 
   CollectedAreas areas_;
   ReportOrder order_;
@@ -57,6 +66,11 @@ class OutputsAhead {
   std::promise<void> page_made_;
   std::shared_future<void> summary_ready_;
   std::shared_future<void> page_ready_;
+  // The replacements handed over and not removed yet, and whether more may come.
+  std::mutex disposal_mutex_;
+  std::condition_variable disposal_wanted_;
+  std::vector<std::unique_ptr<FileReplacement>> disposals_;
+  bool last_disposal_ = false;
   std::thread thread_;
 };
 

@@ -6,7 +6,6 @@
 #include "insight/html_output.hpp"
 #include "insight/json_output.hpp"
 #include "insight/run_files.hpp"
-#include "platform/replace_file.hpp"
 
 namespace pexor {
 
@@ -32,7 +31,7 @@ constexpr std::array<Output, 3> kOutputs = {{
 }  // namespace
 
 std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
-                                       const RunSummary& summary, const MadeAhead& made) {
+                                       const RunSummary& summary, OutputHelp* help) {
   // Every target is looked at before any is written: what this step creates cannot
   // be taken for a file of the run.
   std::vector<const Output*> wanted;
@@ -54,17 +53,18 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
   for (const Output* output : wanted) {
     const std::string& path = *(options.*output->field);
     try {
-      FileReplacement file(path);
-      if (const std::string* made_text = made ? made(output->kind) : nullptr) {
-        file.Write(*made_text);
-        file.Commit();
-        continue;
+      auto file = std::make_unique<FileReplacement>(path);
+      if (const std::string* made = help ? help->Made(output->kind) : nullptr) {
+        file->Write(*made);
+      } else {
+        text.clear();
+        TextSink sink(text, [&file](std::string_view chunk) { file->Write(chunk); });
+        output->text(summary, sink);
+        sink.Finish();
       }
-      text.clear();
-      TextSink sink(text, [&file](std::string_view chunk) { file.Write(chunk); });
-      output->text(summary, sink);
-      sink.Finish();
-      file.Commit();
+      file->Commit();
+      if (help)
+        help->Dispose(std::move(file));
     } catch (const FileError& error) {
       failures.push_back(error);
     }

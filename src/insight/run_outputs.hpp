@@ -2,7 +2,7 @@
 // for is written on its own.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,20 +10,30 @@
 #include "insight/extension_options.hpp"
 #include "insight/run_summary.hpp"
 #include "platform/errors.hpp"
+#include "platform/replace_file.hpp"
 
 namespace pexor {
 
 // The outputs, in the order they are written.
 enum class OutputKind { kJson, kCsv, kHtml };
 
-// An output's text made ahead, waited for as need be; nothing for one made here.
-using MadeAhead = std::function<const std::string*(OutputKind)>;
+// What the writer of the outputs can leave to others (another thread): texts made ahead,
+// and the removal of the files its outputs replaced.
+class OutputHelp {
+ public:
+  virtual ~OutputHelp() = default;
+  // An output's text made ahead, once it is made (throws what making it threw);
+  // nothing for one the writer is to make.
+  virtual const std::string* Made(OutputKind kind) = 0;
+  // Takes a replacement once it is committed: the replaced file goes with it.
+  virtual void Dispose(std::unique_ptr<FileReplacement> file) = 0;
+};
 
 // Writes every output the options ask for, each to a temporary file renamed into
 // place; returns the failures, one per output not written. An output that would
-// replace a file of the run (as the channels remember them) is refused. made, when
-// given, hands over the texts made ahead, which are written in place of ones made here.
+// replace a file of the run (as the channels remember them) is refused. help, when
+// given, hands over the texts made ahead and takes the replaced files away.
 std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
-                                       const RunSummary& summary, const MadeAhead& made = {});
+                                       const RunSummary& summary, OutputHelp* help = nullptr);
 
 }  // namespace pexor

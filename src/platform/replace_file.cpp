@@ -115,8 +115,8 @@ void FileReplacement::Commit() {
   // The two names swapped rather than one renamed over the other: ext4 first allocates
   // and starts writing the blocks of a file renamed over another (its guard for
   // programs that skip fsync), and that cost a run more than the writing. The earlier
-  // file, now under the temporary name, goes with it. Where there is no earlier file,
-  // or the file system cannot swap, the plain rename below does.
+  // file, now under the temporary name, goes when this object goes. Where there is no
+  // earlier file, or the file system cannot swap, the plain rename below does.
   const char* const temporary = temporary_->name().c_str();
   if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
     // A rename over a directory fails; one put there since the look before is swapped
@@ -127,7 +127,6 @@ void FileReplacement::Commit() {
           ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target_.c_str(), RENAME_EXCHANGE));
       Fail(path_, EISDIR);
     }
-    temporary_.reset();
     return;
   }
 #endif

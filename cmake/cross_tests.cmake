@@ -16,11 +16,8 @@ else()
   set(system linux)
   set(emulator_environment)
 endif()
-# Left out: a test that runs this binary again as another user (it must run natively);
-# under qemu-user the history's many writers at once (their lock retries take minutes)
-# and a thread blocked in a FIFO's open (qemu-user does not let it go).
-add_test(NAME unit_tests COMMAND pexor_tests --gtest_brief=1
-         --gtest_filter=-*AsNobody:RecordRun.ManyWritersAtOnceAreAllRecordedThroughRetries:ReadHint.AFifoIsNeverOpened)
+# Left out: a test that runs this binary again as another user (it must run natively).
+add_test(NAME unit_tests COMMAND pexor_tests --gtest_brief=1 --gtest_filter=-*AsNobody)
 set_tests_properties(unit_tests PROPERTIES TIMEOUT 600 ENVIRONMENT "${emulator_environment}")
 add_test(NAME black_box COMMAND ${PEXOR_NATIVE_BUILD_DIR}/pexor_tests --gtest_filter=CrossBuildTest.*)
 set_tests_properties(black_box PROPERTIES TIMEOUT 600

@@ -5,6 +5,7 @@
 
 #include "insight/html_output.hpp"
 #include "insight/text_sink.hpp"
+#include "platform/fresh_memory.hpp"
 
 namespace pexor {
 
@@ -69,6 +70,8 @@ void OutputsAhead::MakeSummaryAndPage() noexcept {
   if (page_wanted_) {
     try {
       page_.reserve(summary_.areas.size() * kRowRoom + kRestRoom);
+      // Present in one step, not a fault a page as the page grows.
+      MakePagesPresent(page_.data(), page_.capacity());
       TextSink sink(page_);
       HtmlPage(summary_, sink);
       page_made_.set_value();

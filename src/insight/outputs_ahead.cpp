@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "insight/csv_output.hpp"
 #include "insight/html_output.hpp"
 #include "insight/text_sink.hpp"
 #include "platform/fresh_memory.hpp"
@@ -11,30 +12,38 @@ namespace pexor {
 
 namespace {
 
-// Room for the page whole at once, so that it is not copied as it grows: a row takes
-// some 450 bytes, the rest a few KiB.
-constexpr std::size_t kRowRoom = 512;
+// An area takes some 450 bytes of the page and 85 of the table; the rest of either, a
+// few KiB.
+constexpr std::size_t kPageAreaRoom = 512;
+constexpr std::size_t kTableAreaRoom = 128;
 constexpr std::size_t kRestRoom = 64 * 1024;
 
 }  // namespace
 
 OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas, const ExtensionOptions& options,
                            const ZonedDateTime& generated) noexcept
-    : areas_(std::move(areas)), page_wanted_(options.html.has_value()) {
+    : areas_(std::move(areas)) {
   try {
     order_ = ReportOrderOf(run.command_line);
     summary_ = SummaryHead(run, options.dormant_days, generated);
     summary_ready_ = summary_made_.get_future().share();
-    page_ready_ = page_made_.get_future().share();
+    if (options.html)
+      ahead_[ahead_count_++] = {OutputKind::kHtml, HtmlPage, kPageAreaRoom, {}, {}, {}};
+    if (options.csv)
+      ahead_[ahead_count_++] = {OutputKind::kCsv, CsvText, kTableAreaRoom, {}, {}, {}};
+    for (std::size_t i = 0; i < ahead_count_; ++i) {
+      ahead_[i].ready = ahead_[i].made.get_future().share();
+      ahead_kinds_[i] = ahead_[i].kind;
+    }
   } catch (...) {
     failed_ = std::current_exception();
     return;
   }
   try {
-    thread_ = std::thread(&OutputsAhead::MakeSummaryAndPage, this);
+    thread_ = std::thread(&OutputsAhead::MakeSummaryAndTexts, this);
     started_ = true;
   } catch (const std::system_error&) {
-    // No thread to be had: Summary() makes the summary, and the caller the page.
+    // No thread to be had: Summary() makes the summary, and the caller the texts.
   }
 }
 
@@ -57,26 +66,28 @@ void OutputsAhead::MakeSummary() {
   }
 }
 
-void OutputsAhead::MakeSummaryAndPage() noexcept {
+void OutputsAhead::MakeSummaryAndTexts() noexcept {
   try {
     MakeSummary();
     summary_made_.set_value();
   } catch (...) {
     summary_made_.set_exception(std::current_exception());
-    page_made_.set_exception(std::current_exception());
+    for (std::size_t i = 0; i < ahead_count_; ++i)
+      ahead_[i].made.set_exception(std::current_exception());
     DisposeUntilTheEnd();
     return;
   }
-  if (page_wanted_) {
+  for (std::size_t i = 0; i < ahead_count_; ++i) {
+    Ahead& ahead = ahead_[i];
     try {
-      page_.reserve(summary_.areas.size() * kRowRoom + kRestRoom);
-      // Present in one step, not a fault a page as the page grows.
-      MakePagesPresent(page_.data(), page_.capacity());
-      TextSink sink(page_);
-      HtmlPage(summary_, sink);
-      page_made_.set_value();
+      ahead.text.reserve(summary_.areas.size() * ahead.area_room + kRestRoom);
+      // Present in one step, not a fault a page as the text grows.
+      MakePagesPresent(ahead.text.data(), ahead.text.capacity());
+      TextSink sink(ahead.text);
+      ahead.make(summary_, sink);
+      ahead.made.set_value();
     } catch (...) {
-      page_made_.set_exception(std::current_exception());
+      ahead.made.set_exception(std::current_exception());
     }
   }
   DisposeUntilTheEnd();
@@ -120,11 +131,20 @@ const RunSummary& OutputsAhead::Summary() {
   return summary_;
 }
 
+std::span<const OutputKind> OutputsAhead::MadeAhead() const {
+  return {ahead_kinds_.data(), started_ ? ahead_count_ : 0};
+}
+
 const std::string* OutputsAhead::Made(OutputKind kind) {
-  if (!started_ || kind != OutputKind::kHtml || !page_wanted_)
+  if (!started_)
     return nullptr;
-  page_ready_.get();
-  return &page_;
+  for (std::size_t i = 0; i < ahead_count_; ++i) {
+    if (ahead_[i].kind == kind) {
+      ahead_[i].ready.get();
+      return &ahead_[i].text;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace pexor

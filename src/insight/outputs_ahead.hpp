@@ -1,14 +1,16 @@
-// The run's summary and its page made on a thread of their own while the report's
-// closing steps run: on a large host each takes a millisecond or more, and neither
-// needs the other's memory. The files are still written only once the run has
-// completed.
+// The run's summary, its page and its CSV table made on a thread of their own while the
+// report's closing steps run and the JSON document is written: on a large host each
+// takes a millisecond or so, and none needs the others' memory. The files are still
+// written only once the run has completed.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "insight/extension_options.hpp"
 #include "insight/run_outputs.hpp"
 #include "insight/run_summary.hpp"
+#include "insight/text_sink.hpp"
 #include "platform/clock.hpp"
 #include "platform/replace_file.hpp"
 #include "report/finish_report.hpp"
@@ -38,6 +41,8 @@ class OutputsAhead final : public OutputHelp {
 
   // The summary, once it is made; throws what making it threw.
   const RunSummary& Summary();
+  // The page, then the table, as asked for.
+  std::span<const OutputKind> MadeAhead() const override;
   // An output's text made here, once it is made (throws what making it threw); nothing
   // for one the caller is to make.
   const std::string* Made(OutputKind kind) override;
@@ -48,24 +53,36 @@ class OutputsAhead final : public OutputHelp {
  private:
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
-  // What the thread does: the summary, the page, then the disposals until the end.
-  void MakeSummaryAndPage() noexcept;
+  // What the thread does: the summary, the texts, then the disposals until the end.
+  void MakeSummaryAndTexts() noexcept;
   void DisposeUntilTheEnd() noexcept;
+
+  // One text made here.
+  struct Ahead {
+    OutputKind kind;
+    void (*make)(const RunSummary&, TextSink&);
+    // Room for an area's part, as a rule: the text is not copied as it grows.
+    std::size_t area_room;
+    std::string text;
+    std::promise<void> made;
+    std::shared_future<void> ready;
+  };
 
   CollectedAreas areas_;
   ReportOrder order_;
-  bool page_wanted_ = false;
   RunSummary summary_;
-  std::string page_;
+  // The texts asked for, in the order they are made: the page (the longest) first, as
+  // the document written meanwhile takes about as long.
+  std::array<Ahead, 2> ahead_;
+  std::size_t ahead_count_ = 0;
+  std::array<OutputKind, 2> ahead_kinds_{};
   // What went wrong before anything started.
   std::exception_ptr failed_;
   bool started_ = false;
   // Without a thread: whether Summary() made the summary already.
   bool made_here_ = false;
   std::promise<void> summary_made_;
-  std::promise<void> page_made_;
   std::shared_future<void> summary_ready_;
-  std::shared_future<void> page_ready_;
   // The replacements handed over and not removed yet, and whether more may come.
   std::mutex disposal_mutex_;
   std::condition_variable disposal_wanted_;

@@ -1,6 +1,8 @@
 #include "insight/run_outputs.hpp"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "insight/csv_output.hpp"
 #include "insight/html_output.hpp"
@@ -46,15 +48,31 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       wanted.push_back(&output);
     }
   }
+  // Those made here first, while the others are still being made.
+  const std::span<const OutputKind> ahead =
+      help ? help->MadeAhead() : std::span<const OutputKind>();
+  const auto made_ahead = [ahead](const Output* output) {
+    return std::find(ahead.begin(), ahead.end(), output->kind) != ahead.end();
+  };
+  std::vector<const Output*> in_turn;
+  std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(in_turn),
+               [&](const Output* output) { return !made_ahead(output); });
+  for (const OutputKind kind : ahead) {
+    for (const Output* output : wanted) {
+      if (output->kind == kind)
+        in_turn.push_back(output);
+    }
+  }
   // One buffer for all, handed to each file a chunk at a time: fresh memory for a large
   // host's page whole would cost a fault a page.
   std::string text;
   text.reserve(TextSink::kChunk + kRowRoom);
-  for (const Output* output : wanted) {
+  std::array<std::optional<FileError>, kOutputs.size()> written;
+  for (const Output* output : in_turn) {
     const std::string& path = *(options.*output->field);
     try {
       auto file = std::make_unique<FileReplacement>(path);
-      if (const std::string* made = help ? help->Made(output->kind) : nullptr) {
+      if (const std::string* made = made_ahead(output) ? help->Made(output->kind) : nullptr) {
         file->Write(*made);
       } else {
         text.clear();
@@ -66,8 +84,12 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       if (help)
         help->Dispose(std::move(file));
     } catch (const FileError& error) {
-      failures.push_back(error);
+      written[static_cast<std::size_t>(output - kOutputs.data())] = error;
     }
+  }
+  for (const std::optional<FileError>& failure : written) {
+    if (failure)
+      failures.push_back(*failure);
   }
   return failures;
 }

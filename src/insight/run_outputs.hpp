@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ enum class OutputKind { kJson, kCsv, kHtml };
 class OutputHelp {
  public:
   virtual ~OutputHelp() = default;
+  // The outputs whose texts are made ahead, in the order they are made: the writer
+  // writes the others first, then these in turn.
+  virtual std::span<const OutputKind> MadeAhead() const = 0;
   // An output's text made ahead, once it is made (throws what making it threw);
   // nothing for one the writer is to make.
   virtual const std::string* Made(OutputKind kind) = 0;
@@ -32,7 +36,8 @@ class OutputHelp {
 // Writes every output the options ask for, each to a temporary file renamed into
 // place; returns the failures, one per output not written. An output that would
 // replace a file of the run (as the channels remember them) is refused. help, when
-// given, hands over the texts made ahead and takes the replaced files away.
+// given, hands over the texts made ahead and takes the replaced files away. The
+// failures come in the order of OutputKind, whatever order the files were written in.
 std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
                                        const RunSummary& summary, OutputHelp* help = nullptr);
 

@@ -63,11 +63,11 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
         in_turn.push_back(output);
     }
   }
-  // One buffer for all, handed to each file a chunk at a time: fresh memory for a large
-  // host's page whole would cost a fault a page.
+  // One buffer for the texts made here, handed to each file a chunk at a time: fresh
+  // memory for a large host's text whole would cost a fault a page.
   std::string text;
   text.reserve(TextSink::kChunk + kRowRoom);
-  std::array<std::optional<FileError>, kOutputs.size()> written;
+  std::array<std::optional<FileError>, kOutputs.size()> failed;
   for (const Output* output : in_turn) {
     const std::string& path = *(options.*output->field);
     try {
@@ -84,10 +84,10 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       if (help)
         help->Dispose(std::move(file));
     } catch (const FileError& error) {
-      written[static_cast<std::size_t>(output - kOutputs.data())] = error;
+      failed[static_cast<std::size_t>(output - kOutputs.data())] = error;
     }
   }
-  for (const std::optional<FileError>& failure : written) {
+  for (const std::optional<FileError>& failure : failed) {
     if (failure)
       failures.push_back(*failure);
   }

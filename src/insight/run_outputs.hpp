@@ -15,7 +15,7 @@
 
 namespace pexor {
 
-// The outputs, in the order they are written.
+// The outputs, in the order their failures are named.
 enum class OutputKind { kJson, kCsv, kHtml };
 
 // What the writer of the outputs can leave to others (another thread): texts made ahead,
@@ -37,7 +37,8 @@ class OutputHelp {
 // place; returns the failures, one per output not written. An output that would
 // replace a file of the run (as the channels remember them) is refused. help, when
 // given, hands over the texts made ahead and takes the replaced files away. The
-// failures come in the order of OutputKind, whatever order the files were written in.
+// refusals come first, then the other failures, each in the order of OutputKind,
+// whatever order the files were written in.
 std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
                                        const RunSummary& summary, OutputHelp* help = nullptr);
 

@@ -8,7 +8,6 @@
 
 #include "host/run.hpp"
 #include "insight/area_activity.hpp"
-#include "insight/area_collector.hpp"
 #include "insight/area_result.hpp"
 #include "platform/clock.hpp"
 

@@ -14,8 +14,9 @@ std::string ReplacedFile(const std::string& path);
 // replaced file, and Commit puts it in that one's place. A failure is a FileError naming
 // path; until Commit has done, the earlier file stays as it was, and no temporary file
 // is left once this is gone. The earlier file may stay under a hidden name until then:
-// removing it frees its pages, which a caller in a hurry may leave to another thread. Only a regular file is replaced: never a device, FIFO,
-// socket or directory (renaming over /dev/null would put a file where the device was).
+// removing it frees its pages, which a caller in a hurry may leave to another thread.
+// Only a regular file is replaced: never a device, FIFO, socket or directory (renaming
+// over /dev/null would put a file where the device was).
 class FileReplacement {
  public:
   explicit FileReplacement(const std::string& path);

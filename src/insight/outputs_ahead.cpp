@@ -1,5 +1,7 @@
 #include "insight/outputs_ahead.hpp"
 
+#include <algorithm>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -27,20 +29,24 @@ OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas, const Extension
     order_ = ReportOrderOf(run.command_line);
     summary_ = SummaryHead(run, options.dormant_days, generated);
     summary_ready_ = summary_made_.get_future().share();
+    const auto make_ahead = [this](OutputKind kind, void (*make)(const RunSummary&, TextSink&),
+                                   std::size_t area_room) {
+      ahead_kinds_[ahead_count_] = kind;
+      Ahead& ahead = ahead_[ahead_count_++];
+      ahead.kind = kind;
+      ahead.make = make;
+      ahead.area_room = area_room;
+    };
     if (options.html)
-      ahead_[ahead_count_++] = {OutputKind::kHtml, HtmlPage, kPageAreaRoom, {}, {}, {}};
+      make_ahead(OutputKind::kHtml, HtmlPage, kPageAreaRoom);
     if (options.csv)
-      ahead_[ahead_count_++] = {OutputKind::kCsv, CsvText, kTableAreaRoom, {}, {}, {}};
-    for (std::size_t i = 0; i < ahead_count_; ++i) {
-      ahead_[i].ready = ahead_[i].made.get_future().share();
-      ahead_kinds_[i] = ahead_[i].kind;
-    }
+      make_ahead(OutputKind::kCsv, CsvText, kTableAreaRoom);
   } catch (...) {
     failed_ = std::current_exception();
     return;
   }
   try {
-    thread_ = std::thread(&OutputsAhead::MakeSummaryAndTexts, this);
+    thread_ = std::thread(&OutputsAhead::Work, this);
     started_ = true;
   } catch (const std::system_error&) {
     // No thread to be had: Summary() makes the summary, and the caller the texts.
@@ -49,10 +55,10 @@ OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas, const Extension
 
 OutputsAhead::~OutputsAhead() {
   {
-    const std::lock_guard<std::mutex> lock(disposal_mutex_);
-    last_disposal_ = true;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    no_more_orders_ = true;
   }
-  disposal_wanted_.notify_one();
+  changed_.notify_one();
   if (thread_.joinable())
     thread_.join();
 }
@@ -66,57 +72,87 @@ void OutputsAhead::MakeSummary() {
   }
 }
 
-void OutputsAhead::MakeSummaryAndTexts() noexcept {
+void OutputsAhead::Work() noexcept {
+  std::exception_ptr summary_failure;
   try {
     MakeSummary();
     summary_made_.set_value();
   } catch (...) {
-    summary_made_.set_exception(std::current_exception());
-    for (std::size_t i = 0; i < ahead_count_; ++i)
-      ahead_[i].made.set_exception(std::current_exception());
-    DisposeUntilTheEnd();
-    return;
+    summary_failure = std::current_exception();
+    summary_made_.set_exception(summary_failure);
   }
+  // The files this thread replaced: removed once its writing is done.
+  std::vector<std::unique_ptr<FileReplacement>> replaced;
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
   for (std::size_t i = 0; i < ahead_count_; ++i) {
     Ahead& ahead = ahead_[i];
-    try {
-      ahead.text.reserve(summary_.areas.size() * ahead.area_room + kRestRoom);
-      // Present in one step, not a fault a page as the text grows.
-      MakePagesPresent(ahead.text.data(), ahead.text.capacity());
-      TextSink sink(ahead.text);
-      ahead.make(summary_, sink);
-      ahead.made.set_value();
-    } catch (...) {
-      ahead.made.set_exception(std::current_exception());
+    std::exception_ptr failure = summary_failure;
+    if (!failure) {
+      try {
+        ahead.text.reserve(summary_.areas.size() * ahead.area_room + kRestRoom);
+        // Present in one step, not a fault a page as the text grows.
+        MakePagesPresent(ahead.text.data(), ahead.text.capacity());
+        TextSink sink(ahead.text);
+        ahead.make(summary_, sink);
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
+    lock.lock();
+    ahead.make_failure = failure;
+    ahead.made = true;
+    written_.notify_all();
+    lock.unlock();
   }
-  DisposeUntilTheEnd();
-}
-
-void OutputsAhead::DisposeUntilTheEnd() noexcept {
-  std::unique_lock<std::mutex> lock(disposal_mutex_);
+  lock.lock();
   for (;;) {
-    disposal_wanted_.wait(lock, [this] { return !disposals_.empty() || last_disposal_; });
-    while (!disposals_.empty()) {
-      std::unique_ptr<FileReplacement> file = std::move(disposals_.back());
-      disposals_.pop_back();
+    WriteUnclaimed(lock, replaced);
+    const bool all_claimed = std::all_of(ahead_.begin(), ahead_.begin() + ahead_count_,
+                                         [](const Ahead& ahead) { return ahead.claimed; });
+    if (all_claimed || no_more_orders_)
+      break;
+    changed_.wait(lock);
+  }
+  lock.unlock();
+  replaced.clear();
+}
+
+void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
+                                  std::vector<std::unique_ptr<FileReplacement>>& replaced) {
+  // Again after each: another may have been asked for meanwhile.
+  for (bool wrote = true; wrote;) {
+    wrote = false;
+    for (std::size_t i = 0; i < ahead_count_; ++i) {
+      Ahead& ahead = ahead_[i];
+      if (!ahead.made || !ahead.path || ahead.claimed || &ahead == caller_waits_for_)
+        continue;
+      ahead.claimed = true;
       lock.unlock();
-      file.reset();
+      WriteOut(ahead, replaced);
       lock.lock();
+      ahead.written = true;
+      written_.notify_all();
+      wrote = true;
     }
-    if (last_disposal_)
-      return;
   }
 }
 
-void OutputsAhead::Dispose(std::unique_ptr<FileReplacement> file) {
-  if (!started_)
-    return;  // removed here and now
-  {
-    const std::lock_guard<std::mutex> lock(disposal_mutex_);
-    disposals_.push_back(std::move(file));
+void OutputsAhead::WriteOut(Ahead& ahead,
+                            std::vector<std::unique_ptr<FileReplacement>>& replaced) {
+  if (ahead.make_failure)
+    return;  // the caller is told what went wrong
+  try {
+    auto file = std::make_unique<FileReplacement>(*ahead.path);
+    file->Write(ahead.text);
+    file->Commit();
+    // Its memory goes now, while the other thread is still at work.
+    std::string().swap(ahead.text);
+    replaced.push_back(std::move(file));
+  } catch (const FileError& error) {
+    ahead.write_failure = error;
+  } catch (...) {
+    ahead.make_failure = std::current_exception();
   }
-  disposal_wanted_.notify_one();
 }
 
 const RunSummary& OutputsAhead::Summary() {
@@ -135,16 +171,52 @@ std::span<const OutputKind> OutputsAhead::MadeAhead() const {
   return {ahead_kinds_.data(), started_ ? ahead_count_ : 0};
 }
 
-const std::string* OutputsAhead::Made(OutputKind kind) {
-  if (!started_)
-    return nullptr;
+OutputsAhead::Ahead* OutputsAhead::Find(OutputKind kind) {
   for (std::size_t i = 0; i < ahead_count_; ++i) {
-    if (ahead_[i].kind == kind) {
-      ahead_[i].ready.get();
-      return &ahead_[i].text;
-    }
+    if (ahead_[i].kind == kind)
+      return &ahead_[i];
   }
   return nullptr;
+}
+
+void OutputsAhead::WriteAhead(OutputKind kind, const std::string& path) {
+  Ahead* const ahead = started_ ? Find(kind) : nullptr;
+  if (!ahead)
+    throw std::logic_error("an output not made ahead was to be written ahead");
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ahead->path = path;
+  }
+  changed_.notify_one();
+}
+
+std::optional<FileError> OutputsAhead::WrittenAhead(OutputKind kind) {
+  Ahead* const ahead = started_ ? Find(kind) : nullptr;
+  if (!ahead || !ahead->path)
+    throw std::logic_error("an output not asked for was waited for");
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (ahead->written)
+      break;
+    if (ahead->made && !ahead->claimed) {
+      // Made and not taken up yet: written here, while the thread makes the next.
+      ahead->claimed = true;
+      lock.unlock();
+      changed_.notify_one();
+      std::vector<std::unique_ptr<FileReplacement>> replaced;
+      WriteOut(*ahead, replaced);
+      replaced.clear();
+      lock.lock();
+      ahead->written = true;
+      break;
+    }
+    caller_waits_for_ = ahead;
+    written_.wait(lock);
+    caller_waits_for_ = nullptr;
+  }
+  if (ahead->make_failure)
+    std::rethrow_exception(ahead->make_failure);
+  return ahead->write_failure;
 }
 
 }  // namespace pexor

@@ -1,7 +1,8 @@
 // The run's summary, its page and its CSV table made on a thread of their own while the
-// report's closing steps run and the JSON document is written: on a large host each
-// takes a millisecond or so, and none needs the others' memory. The files are still
-// written only once the run has completed.
+// report's closing steps run, and the page and the table written there while the JSON
+// document is made and written: on a large host each takes a millisecond or so, and
+// none needs the others' memory. The files are still written only once the run has
+// completed.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "insight/run_summary.hpp"
 #include "insight/text_sink.hpp"
 #include "platform/clock.hpp"
+#include "platform/errors.hpp"
 #include "platform/replace_file.hpp"
 #include "report/finish_report.hpp"
 
@@ -36,36 +39,49 @@ class OutputsAhead final : public OutputHelp {
                const ZonedDateTime& generated) noexcept;
   OutputsAhead(const OutputsAhead&) = delete;
   OutputsAhead& operator=(const OutputsAhead&) = delete;
-  // Waits for the thread, and so for every disposal, whatever became of the run.
+  // Waits for the thread, and so for the files it writes and removes, whatever became
+  // of the run.
   ~OutputsAhead();
 
   // The summary, once it is made; throws what making it threw.
   const RunSummary& Summary();
   // The page, then the table, as asked for.
   std::span<const OutputKind> MadeAhead() const override;
-  // An output's text made here, once it is made (throws what making it threw); nothing
-  // for one the caller is to make.
-  const std::string* Made(OutputKind kind) override;
-  // The replaced file is removed on the thread, which has nothing else to do by then:
-  // removing a file frees its pages, some tenths of a millisecond for a large page.
-  void Dispose(std::unique_ptr<FileReplacement> file) override;
+  void WriteAhead(OutputKind kind, const std::string& path) override;
+  std::optional<FileError> WrittenAhead(OutputKind kind) override;
 
  private:
+  struct Ahead;
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
-  // What the thread does: the summary, the texts, then the disposals until the end.
-  void MakeSummaryAndTexts() noexcept;
-  void DisposeUntilTheEnd() noexcept;
+  // What the thread does: the summary, then the texts, each written here once it is
+  // made and asked for unless the caller takes it up; last, the files replaced here
+  // are removed (which frees their pages, some tenths of a millisecond for a large
+  // page).
+  void Work() noexcept;
+  // Writes each text made and asked for that nobody has taken up, but the one the
+  // caller waits for (it takes that up itself). Called with the lock held.
+  void WriteUnclaimed(std::unique_lock<std::mutex>& lock,
+                      std::vector<std::unique_ptr<FileReplacement>>& replaced);
+  void WriteOut(Ahead& ahead, std::vector<std::unique_ptr<FileReplacement>>& replaced);
+  Ahead* Find(OutputKind kind);
 
-  // One text made here.
+  // One text made here. Past its making, what is marked as the thread's or the
+  // caller's is only touched under the mutex.
   struct Ahead {
-    OutputKind kind;
-    void (*make)(const RunSummary&, TextSink&);
+    OutputKind kind = OutputKind::kJson;
+    void (*make)(const RunSummary&, TextSink&) = nullptr;
     // Room for an area's part, as a rule: the text is not copied as it grows.
-    std::size_t area_room;
+    std::size_t area_room = 0;
     std::string text;
-    std::promise<void> made;
-    std::shared_future<void> ready;
+    std::exception_ptr make_failure;
+    bool made = false;
+    // Where the caller asked for it to be written; whether a thread has taken up the
+    // writing, whether it is done, and how.
+    std::optional<std::string> path;
+    bool claimed = false;
+    bool written = false;
+    std::optional<FileError> write_failure;
   };
 
   CollectedAreas areas_;
@@ -83,11 +99,14 @@ class OutputsAhead final : public OutputHelp {
   bool made_here_ = false;
   std::promise<void> summary_made_;
   std::shared_future<void> summary_ready_;
-  // The replacements handed over and not removed yet, and whether more may come.
-  std::mutex disposal_mutex_;
-  std::condition_variable disposal_wanted_;
-  std::vector<std::unique_ptr<FileReplacement>> disposals_;
-  bool last_disposal_ = false;
+  // What the caller and the thread hand each other: the orders to write (in ahead_),
+  // who writes what and how it went, what the caller waits for, and whether more
+  // orders may come.
+  std::mutex mutex_;
+  std::condition_variable changed_;  // for the thread
+  std::condition_variable written_;  // for the caller
+  const Ahead* caller_waits_for_ = nullptr;
+  bool no_more_orders_ = false;
   std::thread thread_;
 };
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <memory>
 
 #include "insight/csv_output.hpp"
 #include "insight/html_output.hpp"
 #include "insight/json_output.hpp"
 #include "insight/run_files.hpp"
+#include "platform/replace_file.hpp"
 
 namespace pexor {
 
@@ -48,43 +49,44 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       wanted.push_back(&output);
     }
   }
-  // Those made here first, while the others are still being made.
+  // Those made ahead are written there while the others are made and written here.
   const std::span<const OutputKind> ahead =
       help ? help->MadeAhead() : std::span<const OutputKind>();
   const auto made_ahead = [ahead](const Output* output) {
     return std::find(ahead.begin(), ahead.end(), output->kind) != ahead.end();
   };
-  std::vector<const Output*> in_turn;
-  std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(in_turn),
-               [&](const Output* output) { return !made_ahead(output); });
-  for (const OutputKind kind : ahead) {
-    for (const Output* output : wanted) {
-      if (output->kind == kind)
-        in_turn.push_back(output);
-    }
+  for (const Output* output : wanted) {
+    if (made_ahead(output))
+      help->WriteAhead(output->kind, *(options.*output->field));
   }
   // One buffer for the texts made here, handed to each file a chunk at a time: fresh
   // memory for a large host's text whole would cost a fault a page.
   std::string text;
   text.reserve(TextSink::kChunk + kRowRoom);
   std::array<std::optional<FileError>, kOutputs.size()> failed;
-  for (const Output* output : in_turn) {
+  const auto index = [](const Output* output) {
+    return static_cast<std::size_t>(output - kOutputs.data());
+  };
+  for (const Output* output : wanted) {
+    if (made_ahead(output))
+      continue;
     const std::string& path = *(options.*output->field);
     try {
       auto file = std::make_unique<FileReplacement>(path);
-      if (const std::string* made = made_ahead(output) ? help->Made(output->kind) : nullptr) {
-        file->Write(*made);
-      } else {
-        text.clear();
-        TextSink sink(text, [&file](std::string_view chunk) { file->Write(chunk); });
-        output->text(summary, sink);
-        sink.Finish();
-      }
+      text.clear();
+      TextSink sink(text, [&file](std::string_view chunk) { file->Write(chunk); });
+      output->text(summary, sink);
+      sink.Finish();
       file->Commit();
-      if (help)
-        help->Dispose(std::move(file));
     } catch (const FileError& error) {
-      failed[static_cast<std::size_t>(output - kOutputs.data())] = error;
+      failed[index(output)] = error;
+    }
+  }
+  // In the order they are made.
+  for (const OutputKind kind : ahead) {
+    for (const Output* output : wanted) {
+      if (output->kind == kind)
+        failed[index(output)] = help->WrittenAhead(kind);
     }
   }
   for (const std::optional<FileError>& failure : failed) {

@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
   if (options.AnyOutput()) {
     collector.emplace();
     collector->WhenScanEnds(
-        [&] { ahead.emplace(run, collector->TakeAreas(), options, pexor::ZonedNow()); });
+        [&] {
+          ahead.emplace(run, collector->TakeAreas(), collector->TakeSpareBlock(), options,
+                        pexor::ZonedNow());
+        });
     channels.RememberOpenedFiles();
   }
   try {
@@ -93,7 +96,8 @@ int main(int argc, char** argv) {
     if (collector) {
       // Made when the scan ended; made here should a report complete without one.
       if (!ahead)
-        ahead.emplace(run, collector->TakeAreas(), options, pexor::ZonedNow());
+        ahead.emplace(run, collector->TakeAreas(), collector->TakeSpareBlock(), options,
+                      pexor::ZonedNow());
       const pexor::RunSummary& summary = ahead->Summary();
       std::vector<pexor::FileError> failures =
           pexor::WriteRunOutputs(channels, options, summary, &*ahead);

@@ -72,7 +72,8 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
   areas_.AddLine(line);
 }
 
-void AreaCollector::EndScan() {
+void AreaCollector::EndScan(ScanBlock&& block) {
+  spare_block_.emplace(std::move(block));
   if (scan_ends_)
     scan_ends_();
 }

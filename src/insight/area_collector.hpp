@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "insight/area_result.hpp"
@@ -35,17 +37,20 @@ class AreaCollector final : public AreaObserver {
                   std::int32_t today_day_number) override;
   void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                     std::string_view line) override;
-  void EndScan() override;
+  void EndScan(ScanBlock&& block) override;
 
   // What is done when the scan ends: the areas are complete then.
   void WhenScanEnds(std::function<void()> step) { scan_ends_ = std::move(step); }
   // The areas handed over, leaving none.
   CollectedAreas TakeAreas() { return std::move(areas_); }
+  // The scan's read block, kept from the end of the scan; nothing before.
+  std::optional<ScanBlock> TakeSpareBlock() { return std::exchange(spare_block_, std::nullopt); }
 
  private:
   AreaActivity current_;
   CollectedAreas areas_;
   std::function<void()> scan_ends_;
+  std::optional<ScanBlock> spare_block_;
 };
 
 // The results in the order of the report's lines: its ordering rule applied to their

@@ -66,7 +66,7 @@ std::string CsvCell(std::string_view text) {
 }
 
 void CsvText(const RunSummary& summary, TextSink& sink) {
-  std::string& out = sink.text();
+  OutputText& out = sink.text();
   out += kHeader;
   out += kRowEnd;
   for (const AreaResult& area : summary.areas) {
@@ -105,10 +105,10 @@ void CsvText(const RunSummary& summary, TextSink& sink) {
 }
 
 std::string CsvText(const RunSummary& summary) {
-  std::string text;
+  OutputText text;
   TextSink sink(text);
   CsvText(summary, sink);
-  return text;
+  return std::string(text);
 }
 
 }  // namespace pexor

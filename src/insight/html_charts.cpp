@@ -82,12 +82,6 @@ char* SparklineSvg(char* at, const std::array<std::int64_t, kActivityDays>& dail
   return at + kClose.copy(at, kClose.size());
 }
 
-void AppendSparklineSvg(std::string& out,
-                        const std::array<std::int64_t, kActivityDays>& daily_posts) {
-  char text[kSparklineRoom];
-  out.append(text, SparklineSvg(text, daily_posts));
-}
-
 std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {
   // Posts of the last 30 days and the place of each area with any; the busiest first,
   // an earlier area before a later one with as many.

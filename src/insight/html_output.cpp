@@ -129,7 +129,7 @@ char* PutRealCell(char* at, const RealTexts& value) {
   return PutText(at, "</td>");
 }
 
-void AppendAreaRow(std::string& out, const AreaResult& area, std::size_t index) {
+void AppendAreaRow(OutputText& out, const AreaResult& area, std::size_t index) {
   const AreaStatistics& s = area.statistics;
   const AreaFigures& f = area.figures;
   // Laid out in one buffer and appended once: a page has thousands of rows. The title
@@ -167,7 +167,7 @@ std::string Total(std::string_view label, std::int64_t value) {
 }  // namespace
 
 void HtmlPage(const RunSummary& summary, TextSink& sink) {
-  std::string& page = sink.text();
+  OutputText& page = sink.text();
   const std::string title = HtmlHostText(summary.title);
   const std::string generated = IsoDateTime(summary.generated);
   const ActivityTotals& t = summary.totals;
@@ -210,10 +210,10 @@ void HtmlPage(const RunSummary& summary, TextSink& sink) {
 }
 
 std::string HtmlPage(const RunSummary& summary) {
-  std::string text;
+  OutputText text;
   TextSink sink(text);
   HtmlPage(summary, sink);
-  return text;
+  return std::string(text);
 }
 
 }  // namespace pexor

@@ -57,7 +57,7 @@ class JsonWriter {
   // Values nested deeper than this (an area's fields) share one line.
   static constexpr int kLineDepth = 2;
 
-  explicit JsonWriter(std::string& out) : out_(out) {}
+  explicit JsonWriter(OutputText& out) : out_(out) {}
 
   void Open(char bracket) {
     Next();
@@ -133,7 +133,7 @@ class JsonWriter {
     first_ = false;
   }
 
-  std::string& out_;
+  OutputText& out_;
   JsonQuoter quoter_;
   int depth_ = 0;
   bool first_ = true;
@@ -256,7 +256,7 @@ void WriteArea(JsonWriter& json, const AreaResult& area) {
 }  // namespace
 
 void JsonText(const RunSummary& summary, TextSink& sink) {
-  std::string& out = sink.text();
+  OutputText& out = sink.text();
   JsonWriter json(out);
   json.Open('{');
   json.Key("program").String(summary.program);
@@ -298,10 +298,10 @@ void JsonText(const RunSummary& summary, TextSink& sink) {
 }
 
 std::string JsonText(const RunSummary& summary) {
-  std::string text;
+  OutputText text;
   TextSink sink(text);
   JsonText(summary, sink);
-  return text;
+  return std::string(text);
 }
 
 }  // namespace pexor

@@ -28,9 +28,4 @@ char* IsoDateDigits(char* at, std::int32_t day_number) {
   return PutDigits(at, static_cast<unsigned>(date.day()), 2);
 }
 
-void AppendIsoDate(std::string& out, std::int32_t day_number) {
-  char text[10];
-  out.append(text, IsoDateDigits(text, day_number));
-}
-
 }  // namespace pexor

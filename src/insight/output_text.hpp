@@ -70,13 +70,20 @@ inline bool IsPlainText(std::string_view text) {
   return true;
 }
 
-inline void AppendWhole(std::string& out, std::int64_t value) {
+// To a std::string or an OutputText.
+template <typename Text>
+void AppendWhole(Text& out, std::int64_t value) {
   char text[20];
   out.append(text, WholeDigits(text, value));
 }
-// "YYYY-MM-DD" of a day number (as DayNumber gives them).
-void AppendIsoDate(std::string& out, std::int32_t day_number);
-// The same written at at (10 characters); returns the end.
+// "YYYY-MM-DD" of a day number (as DayNumber gives them) written at at (10
+// characters); returns the end.
 char* IsoDateDigits(char* at, std::int32_t day_number);
+// The same appended to out.
+template <typename Text>
+void AppendIsoDate(Text& out, std::int32_t day_number) {
+  char text[10];
+  out.append(text, IsoDateDigits(text, day_number));
+}
 
 }  // namespace pexor

@@ -19,12 +19,16 @@ namespace {
 constexpr std::size_t kPageAreaRoom = 512;
 constexpr std::size_t kTableAreaRoom = 128;
 constexpr std::size_t kRestRoom = 64 * 1024;
+// What a page usually takes.
+constexpr std::size_t kPageAreaUsual = 460;
+constexpr std::size_t kRestUsual = 32 * 1024;
 
 }  // namespace
 
-OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas, const ExtensionOptions& options,
+OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas,
+                           std::optional<ScanBlock> spare_block, const ExtensionOptions& options,
                            const ZonedDateTime& generated) noexcept
-    : areas_(std::move(areas)) {
+    : areas_(std::move(areas)), spare_room_(std::move(spare_block)) {
   try {
     order_ = ReportOrderOf(run.command_line);
     summary_ = SummaryHead(run, options.dormant_days, generated);
@@ -89,10 +93,15 @@ void OutputsAhead::Work() noexcept {
     std::exception_ptr failure = summary_failure;
     if (!failure) {
       try {
-        ahead.text.reserve(summary_.areas.size() * ahead.area_room + kRestRoom);
+        const std::size_t areas = summary_.areas.size();
+        // The first (the page) in the spare room whole where its usual size fits, so that
+        // it grows no further; any other, and a larger page, in fresh memory.
+        const bool spare = i == 0 && areas * kPageAreaUsual + kRestUsual < spare_room_.size();
+        OutputText& text = ahead.text.emplace(spare ? &spare_room_ : std::pmr::get_default_resource());
+        text.reserve(spare ? spare_room_.size() - 1 : areas * ahead.area_room + kRestRoom);
         // Present in one step, not a fault a page as the text grows.
-        MakePagesPresent(ahead.text.data(), ahead.text.capacity());
-        TextSink sink(ahead.text);
+        MakePagesPresent(text.data(), text.capacity());
+        TextSink sink(text);
         ahead.make(summary_, sink);
       } catch (...) {
         failure = std::current_exception();
@@ -143,10 +152,8 @@ void OutputsAhead::WriteOut(Ahead& ahead,
     return;  // the caller is told what went wrong
   try {
     auto file = std::make_unique<FileReplacement>(*ahead.path);
-    file->Write(ahead.text);
+    file->Write(*ahead.text);
     file->Commit();
-    // Its memory goes now, while the other thread is still at work.
-    std::string().swap(ahead.text);
     replaced.push_back(std::move(file));
   } catch (const FileError& error) {
     ahead.write_failure = error;

@@ -22,11 +22,13 @@
 #include "insight/extension_options.hpp"
 #include "insight/run_outputs.hpp"
 #include "insight/run_summary.hpp"
+#include "insight/spare_room.hpp"
 #include "insight/text_sink.hpp"
 #include "platform/clock.hpp"
 #include "platform/errors.hpp"
 #include "platform/replace_file.hpp"
 #include "report/finish_report.hpp"
+#include "report/scan_block.hpp"
 
 namespace pexor {
 
@@ -35,8 +37,9 @@ class OutputsAhead final : public OutputHelp {
   // Takes what it needs of the run now and starts at once; the run is not read again.
   // Throws nothing, so that the report goes on whatever happens here: a failure comes
   // out of Summary(), and where no thread can be had, the work is done there.
-  OutputsAhead(const Run& run, CollectedAreas areas, const ExtensionOptions& options,
-               const ZonedDateTime& generated) noexcept;
+  // The page is made in spare_block where it fits.
+  OutputsAhead(const Run& run, CollectedAreas areas, std::optional<ScanBlock> spare_block,
+               const ExtensionOptions& options, const ZonedDateTime& generated) noexcept;
   OutputsAhead(const OutputsAhead&) = delete;
   OutputsAhead& operator=(const OutputsAhead&) = delete;
   // Waits for the thread, and so for the files it writes and removes, whatever became
@@ -73,7 +76,7 @@ class OutputsAhead final : public OutputHelp {
     void (*make)(const RunSummary&, TextSink&) = nullptr;
     // Room for an area's part, as a rule: the text is not copied as it grows.
     std::size_t area_room = 0;
-    std::string text;
+    std::optional<OutputText> text;
     std::exception_ptr make_failure;
     bool made = false;
     // Where the caller asked for it to be written; whether a thread has taken up the
@@ -85,6 +88,8 @@ class OutputsAhead final : public OutputHelp {
   };
 
   CollectedAreas areas_;
+  // Before the texts, which may take their memory from it.
+  SpareRoom spare_room_;
   ReportOrder order_;
   RunSummary summary_;
   // The texts asked for, in the order they are made: the page (the longest) first, as

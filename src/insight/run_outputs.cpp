@@ -61,7 +61,7 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
   }
   // One buffer for the texts made here, handed to each file a chunk at a time: fresh
   // memory for a large host's text whole would cost a fault a page.
-  std::string text;
+  OutputText text;
   text.reserve(TextSink::kChunk + kRowRoom);
   std::array<std::optional<FileError>, kOutputs.size()> failed;
   const auto index = [](const Output* output) {

@@ -8,6 +8,7 @@
 #include "host/area_record.hpp"
 #include "report/area_statistics.hpp"
 #include "report/recent_tally.hpp"
+#include "report/scan_block.hpp"
 
 namespace pexor {
 
@@ -28,8 +29,9 @@ class AreaObserver {
   // the line without its line end. An area with no posts gets no call.
   virtual void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                             std::string_view line) = 0;
-  // Every area was gone through; the report's closing steps come next.
-  virtual void EndScan() {}
+  // Every area was gone through; the report's closing steps come next. The scan needs
+  // its read block no more: the observer may take it (memory already present).
+  virtual void EndScan(ScanBlock&& /*block*/) {}
 };
 
 }  // namespace pexor

@@ -1,5 +1,7 @@
 #include "report/report_driver.hpp"
 
+#include <utility>
+
 #include "common/file_exists.hpp"
 #include "common/open_file.hpp"
 #include "common/text.hpp"
@@ -62,7 +64,7 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report, AreaObserver
   for (std::int64_t n = 1; n <= areas; ++n)
     ReportArea(run, n, scan);
   if (observer)
-    observer->EndScan();
+    observer->EndScan(std::move(scan.block));
   FinishReport(run);
 }
 

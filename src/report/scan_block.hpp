@@ -20,6 +20,8 @@ class ScanBlock {
   ScanBlock();
 
   char* data() { return bytes_.get(); }
+  // kBytes; none once moved from.
+  std::size_t size() const { return bytes_ ? kBytes : 0; }
 
  private:
   // Page-aligned: the kernel copies into a block that starts just past a page boundary

@@ -86,11 +86,11 @@ TEST(TextSink, ALargeHostsTextsGoOutInChunksThatMakeTheWholeText) {
   using Text = void (*)(const RunSummary&, TextSink&);
   for (const Text text :
        {static_cast<Text>(JsonText), static_cast<Text>(CsvText), static_cast<Text>(HtmlPage)}) {
-    std::string whole;
+    OutputText whole;
     TextSink kept(whole);
     text(summary, kept);
     std::vector<std::string> chunks;
-    std::string buffer;
+    OutputText buffer;
     TextSink sink(buffer, [&chunks](std::string_view chunk) { chunks.emplace_back(chunk); });
     text(summary, sink);
     sink.Finish();
@@ -102,7 +102,7 @@ TEST(TextSink, ALargeHostsTextsGoOutInChunksThatMakeTheWholeText) {
       }
       joined += chunks[i];
     }
-    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(joined, std::string_view(whole));
   }
 }
 

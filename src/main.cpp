@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
       if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
         failures.push_back(*failure);
 #endif
+      ahead->LetGo();
       for (const pexor::FileError& failure : failures)
         console.ShowErrorLine(failure.what());
       if (!failures.empty()) {

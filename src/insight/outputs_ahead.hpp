@@ -73,8 +73,8 @@ class OutputsAhead final : public OutputHelp {
   void WriteOut(Ahead& ahead, std::vector<std::unique_ptr<FileReplacement>>& replaced);
   Ahead* Find(OutputKind kind);
 
-  // One text made here. Past its making, what is marked as the thread's or the
-  // caller's is only touched under the mutex.
+  // One text made here. Once it is made, what follows the text is only touched under
+  // the mutex, and the text only by the thread that took up its writing.
   struct Ahead {
     OutputKind kind = OutputKind::kJson;
     void (*make)(const RunSummary&, TextSink&) = nullptr;

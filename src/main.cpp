@@ -105,7 +105,6 @@ int main(int argc, char** argv) {
       if (auto failure = pexor::RecordHistory(channels, options, summary, start_directory))
         failures.push_back(*failure);
 #endif
-      ahead->LetGo();
       for (const pexor::FileError& failure : failures)
         console.ShowErrorLine(failure.what());
       if (!failures.empty()) {

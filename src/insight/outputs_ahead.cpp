@@ -58,17 +58,13 @@ OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas,
 }
 
 OutputsAhead::~OutputsAhead() {
-  LetGo();
-  if (thread_.joinable())
-    thread_.join();
-}
-
-void OutputsAhead::LetGo() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    let_go_ = true;
+    no_more_orders_ = true;
   }
   changed_.notify_one();
+  if (thread_.joinable())
+    thread_.join();
 }
 
 void OutputsAhead::MakeSummary() {
@@ -101,8 +97,7 @@ void OutputsAhead::Work() noexcept {
         // The first (the page) in the spare room whole where its usual size fits, so that
         // it grows no further; any other, and a larger page, in fresh memory.
         const bool spare = i == 0 && areas * kPageAreaUsual + kRestUsual < spare_room_.size();
-        OutputText& text =
-            ahead.text.emplace(spare ? &spare_room_ : std::pmr::get_default_resource());
+        OutputText& text = ahead.text.emplace(spare ? &spare_room_ : std::pmr::get_default_resource());
         text.reserve(spare ? spare_room_.size() - 1 : areas * ahead.area_room + kRestRoom);
         // Present in one step, not a fault a page as the text grows.
         MakePagesPresent(text.data(), text.capacity());
@@ -121,25 +116,14 @@ void OutputsAhead::Work() noexcept {
   lock.lock();
   for (;;) {
     WriteUnclaimed(lock, replaced);
-    if (let_go_)
-      break;
     const bool all_claimed = std::all_of(ahead_.begin(), ahead_.begin() + ahead_count_,
                                          [](const Ahead& ahead) { return ahead.claimed; });
-    if (all_claimed && !replaced.empty()) {
-      lock.unlock();
-      replaced.clear();
-      lock.lock();
-      continue;
-    }
+    if (all_claimed || no_more_orders_)
+      break;
     changed_.wait(lock);
   }
   lock.unlock();
   replaced.clear();
-  // Nobody reads them any more; the caller finishes the run meanwhile.
-  for (std::size_t i = 0; i < ahead_count_; ++i)
-    ahead_[i].text.reset();
-  spare_room_.Release();
-  std::vector<AreaResult>().swap(summary_.areas);
 }
 
 void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
@@ -162,7 +146,8 @@ void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
   }
 }
 
-void OutputsAhead::WriteOut(Ahead& ahead, std::vector<std::unique_ptr<FileReplacement>>& replaced) {
+void OutputsAhead::WriteOut(Ahead& ahead,
+                            std::vector<std::unique_ptr<FileReplacement>>& replaced) {
   if (ahead.make_failure)
     return;  // the caller is told what went wrong
   try {

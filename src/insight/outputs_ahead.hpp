@@ -52,19 +52,15 @@ class OutputsAhead final : public OutputHelp {
   std::span<const OutputKind> MadeAhead() const override;
   void WriteAhead(OutputKind kind, const std::string& path) override;
   std::optional<FileError> WrittenAhead(OutputKind kind) override;
-  // The caller is done with the summary and with every output: their memory goes on
-  // the thread (a large host's take a few tenths of a millisecond to free) while the
-  // caller finishes the run. No more orders come.
-  void LetGo();
 
  private:
   struct Ahead;
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
   // What the thread does: the summary, then the texts, each written here once it is
-  // made and asked for unless the caller takes it up; then the files replaced here are
-  // removed (which frees their pages, some tenths of a millisecond for a large page);
-  // last, once the caller lets go, the memory goes.
+  // made and asked for unless the caller takes it up; last, the files replaced here
+  // are removed (which frees their pages, some tenths of a millisecond for a large
+  // page).
   void Work() noexcept;
   // Writes each text made and asked for that nobody has taken up, but the one the
   // caller waits for (it takes that up itself). Called with the lock held.
@@ -109,13 +105,13 @@ class OutputsAhead final : public OutputHelp {
   std::promise<void> summary_made_;
   std::shared_future<void> summary_ready_;
   // What the caller and the thread hand each other: the orders to write (in ahead_),
-  // who writes what and how it went, what the caller waits for, and whether it has let
-  // go (no more orders come then).
+  // who writes what and how it went, what the caller waits for, and whether more
+  // orders may come.
   std::mutex mutex_;
   std::condition_variable changed_;  // for the thread
   std::condition_variable written_;  // for the caller
   const Ahead* caller_waits_for_ = nullptr;
-  bool let_go_ = false;
+  bool no_more_orders_ = false;
   std::thread thread_;
 };
 

@@ -20,8 +20,6 @@ class SpareRoom final : public std::pmr::memory_resource {
 
   // How much it holds, whether lent or not.
   std::size_t size() const { return block_ ? block_->size() : 0; }
-  // Its memory goes; nothing may be lent then.
-  void Release() { block_.reset(); }
 
  private:
   void* do_allocate(std::size_t bytes, std::size_t alignment) override;

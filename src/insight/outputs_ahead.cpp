@@ -138,6 +138,8 @@ void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
       ahead.claimed = true;
       lock.unlock();
       WriteOut(ahead, replaced);
+      // Its memory goes here, off the caller's way.
+      ahead.text.reset();
       lock.lock();
       ahead.written = true;
       written_.notify_all();

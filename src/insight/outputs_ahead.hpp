@@ -57,10 +57,10 @@ class OutputsAhead final : public OutputHelp {
   struct Ahead;
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
-  // What the thread does: the summary, then the texts, each written here once it is
-  // made and asked for unless the caller takes it up; last, the files replaced here
-  // are removed (which frees their pages, some tenths of a millisecond for a large
-  // page).
+  // What the thread does: the summary, then the texts; once all are made, it writes
+  // those asked for that the caller has not taken up, and lets their memory go; last,
+  // the files replaced here are removed (which frees their pages, some tenths of a
+  // millisecond for a large page).
   void Work() noexcept;
   // Writes each text made and asked for that nobody has taken up, but the one the
   // caller waits for (it takes that up itself). Called with the lock held.

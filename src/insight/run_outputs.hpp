@@ -33,9 +33,9 @@ class OutputHelp {
 // Writes every output the options ask for, each to a temporary file renamed into
 // place; returns the failures, one per output not written. An output that would
 // replace a file of the run (as the channels remember them) is refused. help, when
-// given, writes the outputs made ahead meanwhile.
-// The refusals come first, then the other failures, each in the order of OutputKind,
-// whatever order the files were written in.
+// given, writes the outputs made ahead meanwhile. The refusals come first, then the
+// other failures, each in the order of OutputKind, whatever order the files were
+// written in.
 std::vector<FileError> WriteRunOutputs(const Channels& channels, const ExtensionOptions& options,
                                        const RunSummary& summary, OutputHelp* help = nullptr);
 

@@ -85,8 +85,9 @@ void OutputsAhead::Work() noexcept {
     summary_failure = std::current_exception();
     summary_made_.set_exception(summary_failure);
   }
-  // The files this thread replaced: removed once its writing is done.
-  std::vector<std::unique_ptr<FileReplacement>> replaced;
+  // The files this thread replaced, by text: removed once its writing is done. No
+  // allocation here, so nothing can throw.
+  Replaced replaced;
   std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
   for (std::size_t i = 0; i < ahead_count_; ++i) {
     Ahead& ahead = ahead_[i];
@@ -97,7 +98,8 @@ void OutputsAhead::Work() noexcept {
         // The first (the page) in the spare room whole where its usual size fits, so that
         // it grows no further; any other, and a larger page, in fresh memory.
         const bool spare = i == 0 && areas * kPageAreaUsual + kRestUsual < spare_room_.size();
-        OutputText& text = ahead.text.emplace(spare ? &spare_room_ : std::pmr::get_default_resource());
+        OutputText& text =
+            ahead.text.emplace(spare ? &spare_room_ : std::pmr::get_default_resource());
         text.reserve(spare ? spare_room_.size() - 1 : areas * ahead.area_room + kRestRoom);
         // Present in one step, not a fault a page as the text grows.
         MakePagesPresent(text.data(), text.capacity());
@@ -123,11 +125,10 @@ void OutputsAhead::Work() noexcept {
     changed_.wait(lock);
   }
   lock.unlock();
-  replaced.clear();
+  replaced = Replaced();
 }
 
-void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
-                                  std::vector<std::unique_ptr<FileReplacement>>& replaced) {
+void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock, Replaced& replaced) {
   // Again after each: another may have been asked for meanwhile.
   for (bool wrote = true; wrote;) {
     wrote = false;
@@ -137,7 +138,7 @@ void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
         continue;
       ahead.claimed = true;
       lock.unlock();
-      WriteOut(ahead, replaced);
+      replaced[i] = WriteOut(ahead);
       // Its memory goes here, off the caller's way.
       ahead.text.reset();
       lock.lock();
@@ -148,20 +149,20 @@ void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock,
   }
 }
 
-void OutputsAhead::WriteOut(Ahead& ahead,
-                            std::vector<std::unique_ptr<FileReplacement>>& replaced) {
+std::unique_ptr<FileReplacement> OutputsAhead::WriteOut(Ahead& ahead) {
   if (ahead.make_failure)
-    return;  // the caller is told what went wrong
+    return nullptr;  // the caller is told what went wrong
   try {
     auto file = std::make_unique<FileReplacement>(*ahead.path);
     file->Write(*ahead.text);
     file->Commit();
-    replaced.push_back(std::move(file));
+    return file;
   } catch (const FileError& error) {
     ahead.write_failure = error;
   } catch (...) {
     ahead.make_failure = std::current_exception();
   }
+  return nullptr;
 }
 
 const RunSummary& OutputsAhead::Summary() {
@@ -212,9 +213,8 @@ std::optional<FileError> OutputsAhead::WrittenAhead(OutputKind kind) {
       ahead->claimed = true;
       lock.unlock();
       changed_.notify_one();
-      std::vector<std::unique_ptr<FileReplacement>> replaced;
-      WriteOut(*ahead, replaced);
-      replaced.clear();
+      // The file it replaced goes here and now.
+      WriteOut(*ahead).reset();
       lock.lock();
       ahead->written = true;
       break;

@@ -55,6 +55,9 @@ class OutputsAhead final : public OutputHelp {
 
  private:
   struct Ahead;
+  // The page and the table.
+  static constexpr std::size_t kMostAhead = 2;
+  using Replaced = std::array<std::unique_ptr<FileReplacement>, kMostAhead>;
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
   // What the thread does: the summary, then the texts; once all are made, it writes
@@ -64,9 +67,9 @@ class OutputsAhead final : public OutputHelp {
   void Work() noexcept;
   // Writes each text made and asked for that nobody has taken up, but the one the
   // caller waits for (it takes that up itself). Called with the lock held.
-  void WriteUnclaimed(std::unique_lock<std::mutex>& lock,
-                      std::vector<std::unique_ptr<FileReplacement>>& replaced);
-  void WriteOut(Ahead& ahead, std::vector<std::unique_ptr<FileReplacement>>& replaced);
+  void WriteUnclaimed(std::unique_lock<std::mutex>& lock, Replaced& replaced);
+  // The committed replacement, or nothing when it failed (the failure kept in ahead).
+  std::unique_ptr<FileReplacement> WriteOut(Ahead& ahead);
   Ahead* Find(OutputKind kind);
 
   // One text made here. Once it is made, what follows the text is only touched under
@@ -94,9 +97,9 @@ class OutputsAhead final : public OutputHelp {
   RunSummary summary_;
   // The texts asked for, in the order they are made: the page (the longest) first, as
   // the document written meanwhile takes about as long.
-  std::array<Ahead, 2> ahead_;
+  std::array<Ahead, kMostAhead> ahead_;
   std::size_t ahead_count_ = 0;
-  std::array<OutputKind, 2> ahead_kinds_{};
+  std::array<OutputKind, kMostAhead> ahead_kinds_{};
   // What went wrong before anything started.
   std::exception_ptr failed_;
   bool started_ = false;

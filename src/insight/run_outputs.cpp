@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "insight/csv_output.hpp"
 #include "insight/html_output.hpp"
@@ -72,12 +71,12 @@ std::vector<FileError> WriteRunOutputs(const Channels& channels, const Extension
       continue;
     const std::string& path = *(options.*output->field);
     try {
-      auto file = std::make_unique<FileReplacement>(path);
+      FileReplacement file(path);
       text.clear();
-      TextSink sink(text, [&file](std::string_view chunk) { file->Write(chunk); });
+      TextSink sink(text, [&file](std::string_view chunk) { file.Write(chunk); });
       output->text(summary, sink);
       sink.Finish();
-      file->Commit();
+      file.Commit();
     } catch (const FileError& error) {
       failed[index(output)] = error;
     }

@@ -42,7 +42,7 @@ void AreaCollector::BeginReport(std::int64_t area_records) {
   // Room for every area at once: a vector grown by doubling moves its results each time
   // and takes fresh pages.
   const auto records = static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0));
-  std::vector<AreaResult>& results = areas_.results;
+  AreaResults& results = areas_.results;
   results.reserve(results.size() + records);
   // And those pages made present in one step, not a fault each as the results come.
   MakePagesPresent(results.data() + results.size(),
@@ -132,7 +132,7 @@ std::vector<std::size_t> ReportPlaces(const CollectedAreas& areas, const ReportO
 
 // Each result moved to its place within the vector, a cycle of the permutation at a
 // time: a second vector of results would be fresh memory, a fault per page.
-void MoveIntoPlaces(std::vector<AreaResult>& results, const std::vector<std::size_t>& places) {
+void MoveIntoPlaces(AreaResults& results, const std::vector<std::size_t>& places) {
   std::vector<bool> placed(results.size(), false);
   for (std::size_t start = 0; start < results.size(); ++start) {
     if (placed[start])
@@ -151,7 +151,7 @@ void MoveIntoPlaces(std::vector<AreaResult>& results, const std::vector<std::siz
 
 }  // namespace
 
-std::vector<AreaResult> InReportOrder(CollectedAreas areas, const ReportOrder& order) {
+AreaResults InReportOrder(CollectedAreas areas, const ReportOrder& order) {
   const std::vector<std::size_t> places = ReportPlaces(areas, order);
   MoveIntoPlaces(areas.results, places);
   return std::move(areas.results);

@@ -19,7 +19,7 @@ namespace pexor {
 // The reported areas' results in area-list order, and their report lines apart: only
 // the report order reads the lines, and the outputs go through the results many times.
 struct CollectedAreas {
-  std::vector<AreaResult> results;
+  AreaResults results;
   std::string lines;                   // each result's line without its line end, in turn
   std::vector<std::size_t> line_ends;  // where each one's line ends in lines
 
@@ -55,6 +55,6 @@ class AreaCollector final : public AreaObserver {
 
 // The results in the order of the report's lines: its ordering rule applied to their
 // lines; an area whose title splits into two lines takes the place of its first.
-std::vector<AreaResult> InReportOrder(CollectedAreas areas, const ReportOrder& order);
+AreaResults InReportOrder(CollectedAreas areas, const ReportOrder& order);
 
 }  // namespace pexor

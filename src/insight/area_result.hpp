@@ -2,11 +2,13 @@
 #pragma once
 
 #include <type_traits>
+#include <vector>
 
 #include "host/area_record.hpp"
 #include "insight/area_activity.hpp"
 #include "insight/area_figures.hpp"
 #include "insight/in_place_text.hpp"
+#include "platform/fresh_memory.hpp"
 #include "report/area_statistics.hpp"
 
 namespace pexor {
@@ -24,5 +26,9 @@ struct AreaResult {
 };
 
 static_assert(std::is_trivially_copyable_v<AreaResult>);
+
+// A large host's results are a megabyte and more, reserved at once: in present room,
+// large pages where the system has them, not a fault a page as they come.
+using AreaResults = std::vector<AreaResult, PresentRoomAllocator<AreaResult>>;
 
 }  // namespace pexor

@@ -82,7 +82,7 @@ char* SparklineSvg(char* at, const std::array<std::int64_t, kActivityDays>& dail
   return at + kClose.copy(at, kClose.size());
 }
 
-std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most) {
+std::string BusiestAreasSvg(const AreaResults& areas, std::size_t most) {
   // Posts of the last 30 days and the place of each area with any; the busiest first,
   // an earlier area before a later one with as many.
   struct Busy {

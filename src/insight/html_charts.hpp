@@ -26,6 +26,6 @@ void AppendSparklineSvg(Text& out, const std::array<std::int64_t, kActivityDays>
 
 // A bar per area for the busiest areas of the last 30 days, busiest first (ties in the
 // order given); empty when no area has a post in those days.
-std::string BusiestAreasSvg(const std::vector<AreaResult>& areas, std::size_t most);
+std::string BusiestAreasSvg(const AreaResults& areas, std::size_t most);
 
 }  // namespace pexor

@@ -35,7 +35,7 @@ struct RunSummary {
   std::string order;  // "title", "minimum_age", "average_age" or "flow"
   std::int32_t dormant_days = 0;
   ActivityTotals totals;
-  std::vector<AreaResult> areas;  // in the order of the report's lines
+  AreaResults areas;  // in the order of the report's lines
 };
 
 // What the summary says of the run as a whole, taken from it now: everything but the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 
 namespace pexor {
 
@@ -25,6 +26,47 @@ bool MakePagesPresent(void* start, std::size_t size) {
   (void)size;
   return false;
 #endif
+}
+
+namespace {
+
+// A large page of x86-64 and of arm64 with 4 KiB pages; elsewhere the room is merely
+// rounded up to it.
+constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+
+std::size_t RoomSpan(std::size_t size) {
+  return (size + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+}  // namespace
+
+void* TakePresentRoom(std::size_t size) {
+  if (size == 0 || size > SIZE_MAX - 2 * kLargePage)
+    throw std::bad_alloc();
+  const std::size_t span = RoomSpan(size);
+  // One large page more than the room, so that the room can start on a boundary of one.
+  void* const mapped = ::mmap(nullptr, span + kLargePage, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+    throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t begin = (start + kLargePage - 1) / kLargePage * kLargePage;
+  if (begin > start)
+    ::munmap(mapped, begin - start);
+  if (start + kLargePage > begin)
+    ::munmap(reinterpret_cast<void*>(begin + span), start + kLargePage - begin);
+  void* const room = reinterpret_cast<void*>(begin);
+#ifdef MADV_HUGEPAGE
+  // Only a hint: where the system has no large pages to spare, small ones come.
+  (void)::madvise(room, span, MADV_HUGEPAGE);
+#endif
+  MakePagesPresent(room, size);
+  return room;
+}
+
+void GiveBackPresentRoom(void* room, std::size_t size) noexcept {
+  if (room)
+    ::munmap(room, RoomSpan(size));
 }
 
 }  // namespace pexor

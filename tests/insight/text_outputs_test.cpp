@@ -164,7 +164,7 @@ TEST(InReportOrder, TheReportsRuleAnAreaSplitByCrLfTakingThePlaceOfItsFirstLine)
     result.statistics.MinAge = 0;
     areas.Add(result, AreaLine(title, result.statistics));
   }
-  const auto titles = [](const std::vector<AreaResult>& ordered) {
+  const auto titles = [](const AreaResults& ordered) {
     std::vector<std::string> out;
     for (const AreaResult& r : ordered)
       out.emplace_back(r.title);

@@ -95,13 +95,13 @@ void OutputsAhead::Work() noexcept {
     if (!failure) {
       try {
         const std::size_t areas = summary_.areas.size();
-        // The first (the page) in the spare room's block whole where its usual size fits,
-        // so that it grows no further; any other, and a larger page, in its other room.
+        // The first (the page) in the spare room whole where its usual size fits, so that
+        // it grows no further; any other, and a larger page, in fresh memory.
         const bool spare = i == 0 && areas * kPageAreaUsual + kRestUsual < spare_room_.size();
-        OutputText& text = ahead.text.emplace(&spare_room_);
+        OutputText& text =
+            ahead.text.emplace(spare ? &spare_room_ : std::pmr::get_default_resource());
         text.reserve(spare ? spare_room_.size() - 1 : areas * ahead.area_room + kRestRoom);
-        // Present in one step, not a fault a page as the text grows (the room of a large
-        // text is already).
+        // Present in one step, not a fault a page as the text grows.
         MakePagesPresent(text.data(), text.capacity());
         TextSink sink(text);
         ahead.make(summary_, sink);

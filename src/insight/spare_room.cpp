@@ -1,18 +1,6 @@
 #include "insight/spare_room.hpp"
 
-#include "platform/fresh_memory.hpp"
-
 namespace pexor {
-
-namespace {
-
-// Large texts beyond the block take present room, not a fault a page as they grow.
-bool Large(std::size_t bytes, std::size_t alignment) {
-  return bytes >= PresentRoomAllocator<char>::kPresentFrom &&
-         alignment <= alignof(std::max_align_t);
-}
-
-}  // namespace
 
 void* SpareRoom::do_allocate(std::size_t bytes, std::size_t alignment) {
   // The block starts on a page boundary, so any alignment a text asks for is met.
@@ -20,8 +8,6 @@ void* SpareRoom::do_allocate(std::size_t bytes, std::size_t alignment) {
     lent_ = true;
     return block_->data();
   }
-  if (Large(bytes, alignment))
-    return TakePresentRoom(bytes);
   return std::pmr::new_delete_resource()->allocate(bytes, alignment);
 }
 
@@ -30,10 +16,7 @@ void SpareRoom::do_deallocate(void* memory, std::size_t bytes, std::size_t align
     lent_ = false;
     return;
   }
-  if (Large(bytes, alignment))
-    GiveBackPresentRoom(memory, bytes);
-  else
-    std::pmr::new_delete_resource()->deallocate(memory, bytes, alignment);
+  std::pmr::new_delete_resource()->deallocate(memory, bytes, alignment);
 }
 
 }  // namespace pexor

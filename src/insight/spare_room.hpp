@@ -1,7 +1,7 @@
 // Memory the run holds already and needs no more (the scan's read block, once the scan
-// is over), lent to one text at a time; whatever does not fit in it comes from present
-// room when large, else from the heap. Fresh memory costs a fault a page when it is
-// first written, and a large host's page is most of a megabyte.
+// is over), lent to one text at a time; whatever does not fit in it comes from the
+// heap. Fresh memory costs a fault a page when it is first written, and a large host's
+// page is most of a megabyte.
 #pragma once
 
 #include <cstddef>

@@ -22,12 +22,13 @@ bool MakePagesPresent(void* start, std::size_t size);
 void* TakePresentRoom(std::size_t size);
 void GiveBackPresentRoom(void* room, std::size_t size) noexcept;
 
-// For a container of thousands of records, reserved whole at once: room of a quarter
-// of a megabyte or more is present room, less comes from the heap.
+// For a container of thousands of records, reserved whole at once: room of half a
+// megabyte or more is present room, less comes from the heap (a fresh large page is
+// two megabytes of zeros to write, and below that, pages of 4 KiB come as cheap).
 template <typename T>
 struct PresentRoomAllocator {
   using value_type = T;
-  static constexpr std::size_t kPresentFrom = 256 * 1024;
+  static constexpr std::size_t kPresentFrom = 512 * 1024;
 
   PresentRoomAllocator() = default;
   template <typename U>

@@ -67,7 +67,7 @@ TEST(FreshMemory, AFreshMappingIsPresentAfterwards) {
 // given back whole (nothing of it mapped afterwards).
 TEST(FreshMemory, PresentRoomIsZerosToItsEndAndGoesBackWhole) {
   for (const std::size_t size :
-       {std::size_t{256 * 1024}, std::size_t{1024 * 1024 + 123}, std::size_t{3 * 1024 * 1024}}) {
+       {std::size_t{512 * 1024}, std::size_t{1024 * 1024 + 123}, std::size_t{3 * 1024 * 1024}}) {
     auto* const room = static_cast<unsigned char*>(TakePresentRoom(size));
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % 4096, 0u) << size;

@@ -4,7 +4,6 @@
 
 #include "common/line_ordering.hpp"
 #include "host/area_list.hpp"
-#include "platform/fresh_memory.hpp"
 #include "report/area_line.hpp"
 
 namespace pexor {
@@ -40,13 +39,10 @@ std::string_view CollectedAreas::Line(std::size_t i) const {
 
 void AreaCollector::BeginReport(std::int64_t area_records) {
   // Room for every area at once: a vector grown by doubling moves its results each time
-  // and takes fresh pages.
+  // and takes fresh pages. Its allocator makes the pages present in one step, not a
+  // fault each as the results come.
   const auto records = static_cast<std::size_t>(std::max<std::int64_t>(area_records, 0));
-  AreaResults& results = areas_.results;
-  results.reserve(results.size() + records);
-  // And those pages made present in one step, not a fault each as the results come.
-  MakePagesPresent(results.data() + results.size(),
-                   (results.capacity() - results.size()) * sizeof(AreaResult));
+  areas_.results.reserve(areas_.results.size() + records);
   // A line is as long as the report's mask as a rule.
   areas_.lines.reserve(areas_.lines.size() + records * kAreaLineLength);
   areas_.line_ends.reserve(areas_.line_ends.size() + records);

@@ -53,8 +53,8 @@ void* TakePresentRoom(std::size_t size) {
   const std::uintptr_t begin = (start + kLargePage - 1) / kLargePage * kLargePage;
   if (begin > start)
     ::munmap(mapped, begin - start);
-  if (start + kLargePage > begin)
-    ::munmap(reinterpret_cast<void*>(begin + span), start + kLargePage - begin);
+  // What lies past the room: never nothing, as the room starts less than a large page in.
+  ::munmap(reinterpret_cast<void*>(begin + span), start + kLargePage - begin);
   void* const room = reinterpret_cast<void*>(begin);
 #ifdef MADV_HUGEPAGE
   // Only a hint: where the system has no large pages to spare, small ones come.

@@ -22,9 +22,10 @@ bool MakePagesPresent(void* start, std::size_t size);
 void* TakePresentRoom(std::size_t size);
 void GiveBackPresentRoom(void* room, std::size_t size) noexcept;
 
-// For a container of thousands of records, reserved whole at once: room of half a
-// megabyte or more is present room, less comes from the heap (a fresh large page is
-// two megabytes of zeros to write, and below that, pages of 4 KiB come as cheap).
+// For a container of thousands of records, reserved whole at once, its room present in
+// one step: half a megabyte or more is present room, less comes from the heap and is
+// made present there (a fresh large page is two megabytes of zeros to write, and below
+// that, pages of 4 KiB come as cheap).
 template <typename T>
 struct PresentRoomAllocator {
   using value_type = T;
@@ -39,7 +40,9 @@ struct PresentRoomAllocator {
       throw std::bad_array_new_length();
     if (n * sizeof(T) >= kPresentFrom)
       return static_cast<T*>(TakePresentRoom(n * sizeof(T)));
-    return std::allocator<T>().allocate(n);
+    T* const room = std::allocator<T>().allocate(n);
+    MakePagesPresent(room, n * sizeof(T));
+    return room;
   }
   void deallocate(T* room, std::size_t n) noexcept {
     if (n * sizeof(T) >= kPresentFrom)

@@ -70,15 +70,18 @@ int main(int argc, char** argv) {
       pexor::ReadAheadWindow(pexor::ProcessEnvironment(std::string(pexor::kReadAheadVariable)));
   // Nothing is collected unless an output is asked for.
   std::optional<pexor::AreaCollector> collector;
-  // Made while the report closes; waited for before anything above goes.
+  // Started as the scan nears its end and made while the report closes; waited for
+  // before anything above goes.
   std::optional<pexor::OutputsAhead> ahead;
+  const auto begin_outputs = [&] {
+    if (!ahead)
+      ahead.emplace(run, options);
+    ahead->Begin(collector->TakeAreas(), collector->TakeSpareBlock(), pexor::ZonedNow());
+  };
   if (options.AnyOutput()) {
     collector.emplace();
-    collector->WhenScanEnds(
-        [&] {
-          ahead.emplace(run, collector->TakeAreas(), collector->TakeSpareBlock(), options,
-                        pexor::ZonedNow());
-        });
+    collector->WhenScanNearsEnd([&] { ahead.emplace(run, options); });
+    collector->WhenScanEnds(begin_outputs);
     channels.RememberOpenedFiles();
   }
   try {
@@ -94,10 +97,9 @@ int main(int argc, char** argv) {
     }
     // Only a completed run writes the outputs, each on its own.
     if (collector) {
-      // Made when the scan ended; made here should a report complete without one.
+      // Begun when the scan ended; here should a report complete without one.
       if (!ahead)
-        ahead.emplace(run, collector->TakeAreas(), collector->TakeSpareBlock(), options,
-                      pexor::ZonedNow());
+        begin_outputs();
       const pexor::RunSummary& summary = ahead->Summary();
       std::vector<pexor::FileError> failures =
           pexor::WriteRunOutputs(channels, options, summary, &*ahead);

@@ -4,6 +4,7 @@
 
 #include "common/line_ordering.hpp"
 #include "host/area_list.hpp"
+#include "platform/cache_fetch.hpp"
 #include "report/area_line.hpp"
 
 namespace pexor {
@@ -68,6 +69,11 @@ void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& s
   areas_.AddLine(line);
 }
 
+void AreaCollector::ScanNearsEnd() {
+  if (scan_nears_end_)
+    scan_nears_end_();
+}
+
 void AreaCollector::EndScan(ScanBlock&& block) {
   spare_block_.emplace(std::move(block));
   if (scan_ends_)
@@ -126,6 +132,8 @@ std::vector<std::size_t> ReportPlaces(const CollectedAreas& areas, const ReportO
   return places;
 }
 
+constexpr std::size_t kMovesAhead = 3;
+
 // Each result moved to its place within the vector, a cycle of the permutation at a
 // time: a second vector of results would be fresh memory, a fault per page.
 void MoveIntoPlaces(AreaResults& results, const std::vector<std::size_t>& places) {
@@ -135,7 +143,14 @@ void MoveIntoPlaces(AreaResults& results, const std::vector<std::size_t>& places
       continue;
     AreaResult first = std::move(results[start]);
     std::size_t at = start;
+    // The results are a megabyte and more, met in no order: the one a few moves on is
+    // fetched while these are made (going round the cycle again past its end is harmless).
+    std::size_t ahead = start;
+    for (std::size_t k = 0; k < kMovesAhead; ++k)
+      ahead = places[ahead];
     while (places[at] != start) {
+      ahead = places[ahead];
+      FetchAhead(&results[ahead], sizeof(AreaResult));
       results[at] = std::move(results[places[at]]);
       placed[at] = true;
       at = places[at];

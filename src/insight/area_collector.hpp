@@ -37,8 +37,11 @@ class AreaCollector final : public AreaObserver {
                   std::int32_t today_day_number) override;
   void AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                     std::string_view line) override;
+  void ScanNearsEnd() override;
   void EndScan(ScanBlock&& block) override;
 
+  // What is done a few areas before the scan ends.
+  void WhenScanNearsEnd(std::function<void()> step) { scan_nears_end_ = std::move(step); }
   // What is done when the scan ends: the areas are complete then.
   void WhenScanEnds(std::function<void()> step) { scan_ends_ = std::move(step); }
   // The areas handed over, leaving none.
@@ -49,6 +52,7 @@ class AreaCollector final : public AreaObserver {
  private:
   AreaActivity current_;
   CollectedAreas areas_;
+  std::function<void()> scan_nears_end_;
   std::function<void()> scan_ends_;
   std::optional<ScanBlock> spare_block_;
 };

@@ -22,16 +22,18 @@ constexpr std::size_t kRestRoom = 64 * 1024;
 // What a page usually takes.
 constexpr std::size_t kPageAreaUsual = 460;
 constexpr std::size_t kRestUsual = 32 * 1024;
+// How often the thread looks for the areas, giving way in between (a millisecond or
+// two), before it sleeps: woken from sleep on an idle processor, it runs a tenth of a
+// millisecond or more later. Counted, not timed: the thread reads no clock, which a
+// clock faked by a preloaded library may not bear from two threads at once.
+constexpr int kLooksForAreas = 4000;
 
 }  // namespace
 
-OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas,
-                           std::optional<ScanBlock> spare_block, const ExtensionOptions& options,
-                           const ZonedDateTime& generated) noexcept
-    : areas_(std::move(areas)), spare_room_(std::move(spare_block)) {
+OutputsAhead::OutputsAhead(const Run& run, const ExtensionOptions& options) noexcept {
   try {
     order_ = ReportOrderOf(run.command_line);
-    summary_ = SummaryHead(run, options.dormant_days, generated);
+    summary_ = SummaryHead(run, options.dormant_days, ZonedDateTime());
     summary_ready_ = summary_made_.get_future().share();
     const auto make_ahead = [this](OutputKind kind, void (*make)(const RunSummary&, TextSink&),
                                    std::size_t area_room) {
@@ -57,14 +59,41 @@ OutputsAhead::OutputsAhead(const Run& run, CollectedAreas areas,
   }
 }
 
+void OutputsAhead::Begin(CollectedAreas areas, std::optional<ScanBlock> spare_block,
+                         const ZonedDateTime& generated) noexcept {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    areas_ = std::move(areas);
+    spare_room_ = SpareRoom(std::move(spare_block));
+    summary_.generated = generated;
+    begun_.store(true, std::memory_order_release);
+  }
+  changed_.notify_one();
+}
+
 OutputsAhead::~OutputsAhead() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     no_more_orders_ = true;
+    abandoned_.store(true, std::memory_order_release);
   }
   changed_.notify_one();
   if (thread_.joinable())
     thread_.join();
+}
+
+bool OutputsAhead::AwaitAreas() {
+  // The scan's last few areas take about as long as these looks.
+  for (int look = 0; look < kLooksForAreas; ++look) {
+    if (begun_.load(std::memory_order_acquire))
+      return true;
+    if (abandoned_.load(std::memory_order_acquire))
+      return false;
+    std::this_thread::yield();
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return begun_.load() || abandoned_.load(); });
+  return begun_.load();
 }
 
 void OutputsAhead::MakeSummary() {
@@ -77,6 +106,8 @@ void OutputsAhead::MakeSummary() {
 }
 
 void OutputsAhead::Work() noexcept {
+  if (!AwaitAreas())
+    return;
   std::exception_ptr summary_failure;
   try {
     MakeSummary();
@@ -208,16 +239,22 @@ std::optional<FileError> OutputsAhead::WrittenAhead(OutputKind kind) {
   for (;;) {
     if (ahead->written)
       break;
-    if (ahead->made && !ahead->claimed) {
-      // Made and not taken up yet: written here, while the thread makes the next.
-      ahead->claimed = true;
+    // Made and not taken up yet: written here, while the thread makes the next or
+    // writes another; this one first.
+    Ahead* own = ahead->made && !ahead->claimed ? ahead : nullptr;
+    for (std::size_t i = 0; !own && i < ahead_count_; ++i) {
+      if (ahead_[i].made && ahead_[i].path && !ahead_[i].claimed)
+        own = &ahead_[i];
+    }
+    if (own) {
+      own->claimed = true;
       lock.unlock();
       changed_.notify_one();
       // The file it replaced goes here and now.
-      WriteOut(*ahead).reset();
+      WriteOut(*own).reset();
       lock.lock();
-      ahead->written = true;
-      break;
+      own->written = true;
+      continue;
     }
     caller_waits_for_ = ahead;
     written_.wait(lock);

@@ -1,11 +1,13 @@
 // The run's summary, its page and its CSV table made on a thread of their own while the
 // report's closing steps run, and the page and the table written there while the JSON
 // document is made and written: on a large host each takes a millisecond or so, and
-// none needs the others' memory. The files are still written only once the run has
-// completed.
+// none needs the others' memory. The thread starts a little before the scan ends, as
+// starting one takes a few tenths of a millisecond. The files are still written only
+// once the run has completed.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <future>
@@ -34,12 +36,15 @@ namespace pexor {
 
 class OutputsAhead final : public OutputHelp {
  public:
-  // Takes what it needs of the run now and starts at once; the run is not read again.
-  // Throws nothing, so that the report goes on whatever happens here: a failure comes
-  // out of Summary(), and where no thread can be had, the work is done there.
-  // The page is made in spare_block where it fits.
-  OutputsAhead(const Run& run, CollectedAreas areas, std::optional<ScanBlock> spare_block,
-               const ExtensionOptions& options, const ZonedDateTime& generated) noexcept;
+  // Takes what it needs of the run now and starts its thread, which waits for the
+  // areas; the run is not read again. Throws nothing, so that the report goes on
+  // whatever happens here: a failure comes out of Summary(), and where no thread can be
+  // had, the work is done there.
+  OutputsAhead(const Run& run, const ExtensionOptions& options) noexcept;
+  // The scan is over: its areas, complete, and the time the outputs give. The page is
+  // made in spare_block where it fits. Once only, before anything below.
+  void Begin(CollectedAreas areas, std::optional<ScanBlock> spare_block,
+             const ZonedDateTime& generated) noexcept;
   OutputsAhead(const OutputsAhead&) = delete;
   OutputsAhead& operator=(const OutputsAhead&) = delete;
   // Waits for the thread, and so for the files it writes and removes, whatever became
@@ -60,6 +65,8 @@ class OutputsAhead final : public OutputHelp {
   using Replaced = std::array<std::unique_ptr<FileReplacement>, kMostAhead>;
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
+  // Until Begin(), or the end of the run without it: whether the areas came.
+  bool AwaitAreas();
   // What the thread does: the summary, then the texts; once all are made, it writes
   // those asked for that the caller has not taken up, and lets their memory go; last,
   // the files replaced here are removed (which frees their pages, some tenths of a
@@ -115,6 +122,10 @@ class OutputsAhead final : public OutputHelp {
   std::condition_variable written_;  // for the caller
   const Ahead* caller_waits_for_ = nullptr;
   bool no_more_orders_ = false;
+  // Whether the areas came, or no more orders will (the thread then ends): changed
+  // under the mutex, looked at without it while the thread waits.
+  std::atomic<bool> begun_{false};
+  std::atomic<bool> abandoned_{false};
   std::thread thread_;
 };
 

@@ -19,6 +19,9 @@ class AreaObserver {
   // The report is about to go through that many records of the area list: at most as
   // many areas are reported.
   virtual void BeginReport(std::int64_t /*area_records*/) {}
+  // A few areas before the last (at the first, on a small host): what comes after the
+  // scan may get ready meanwhile.
+  virtual void ScanNearsEnd() {}
   // The scan of a selected area's base begins.
   virtual void BeginArea() = 0;
   // The recent activity of one block of the base, that many posts, and the day number

@@ -1,5 +1,6 @@
 #include "report/report_driver.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/file_exists.hpp"
@@ -18,6 +19,11 @@
 namespace pexor {
 
 namespace {
+
+// How many areas before the last the observer hears that the scan nears its end: on a
+// large host each takes a tenth of a millisecond or so, about what it takes to start a
+// thread.
+constexpr std::int64_t kAreasBeforeEndTold = 8;
 
 void ShowTitleOn(Run& run, std::int16_t channel) {
   ShowTitle(run.console, run.channels, channel, run.identity.title, run.identity.version,
@@ -61,8 +67,12 @@ void RunReport(Run& run, const StartUpFinalStep& post_daily_report, AreaObserver
   if (observer)
     observer->BeginReport(areas);
   scan.read_ahead = BaseReadAhead(run.read_ahead_window, areas);
-  for (std::int64_t n = 1; n <= areas; ++n)
+  const std::int64_t nearly_done = std::max<std::int64_t>(1, areas - kAreasBeforeEndTold);
+  for (std::int64_t n = 1; n <= areas; ++n) {
+    if (observer && n == nearly_done)
+      observer->ScanNearsEnd();
     ReportArea(run, n, scan);
+  }
   if (observer)
     observer->EndScan(std::move(scan.block));
   FinishReport(run);

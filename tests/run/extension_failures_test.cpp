@@ -163,16 +163,21 @@ TEST(ExtensionFailures, ARunEndingWithStatus1Or2WritesNoOutput) {
     std::vector<std::string> args;
     int status;
     const char* remove;  // a host file taken away first
+    bool directory;      // and a directory put in its place
   } cases[] = {
-      {{"1", "/FLOW"}, 1, ""},
-      {{"1", "NETWORKID=2"}, 1, "BBS/database.cfg"},
-      {{"1", "NETWORKID=2"}, 2, "BBS/DATA/networks.lst"},
+      {{"1", "/FLOW"}, 1, "", false},
+      {{"1", "NETWORKID=2"}, 1, "BBS/database.cfg", false},
+      {{"1", "NETWORKID=2"}, 2, "BBS/DATA/networks.lst", false},
+      // The last area's base, met after the outputs' thread has started.
+      {{"1", "NETWORKID=2"}, 2, "BBS/MSGS/HAM5.DAT", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(c.remove);
     Host host(kHostgen);
     if (std::string(c.remove).size() > 0)
       fs::remove(host.drive() / c.remove);
+    if (c.directory)
+      fs::create_directory(host.drive() / c.remove);
     TempTree published;
     const fs::path pub = published.path();
     for (const char* name : {"run.json", "run.csv", "run.html"})

@@ -24,8 +24,7 @@ constexpr std::size_t kPageAreaUsual = 460;
 constexpr std::size_t kRestUsual = 32 * 1024;
 // How often the thread looks for the areas, giving way in between (a millisecond or
 // two), before it sleeps: woken from sleep on an idle processor, it runs a tenth of a
-// millisecond or more later. Counted, not timed: the thread reads no clock, which a
-// clock faked by a preloaded library may not bear from two threads at once.
+// millisecond or more later. Counted, not timed: a clock may be faked, even frozen.
 constexpr int kLooksForAreas = 4000;
 
 }  // namespace

@@ -73,8 +73,7 @@ void OutputsAhead::Begin(CollectedAreas areas, std::optional<ScanBlock> spare_bl
 OutputsAhead::~OutputsAhead() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    no_more_orders_ = true;
-    abandoned_.store(true, std::memory_order_release);
+    no_more_orders_.store(true, std::memory_order_release);
   }
   changed_.notify_one();
   if (thread_.joinable())
@@ -86,12 +85,12 @@ bool OutputsAhead::AwaitAreas() {
   for (int look = 0; look < kLooksForAreas; ++look) {
     if (begun_.load(std::memory_order_acquire))
       return true;
-    if (abandoned_.load(std::memory_order_acquire))
+    if (no_more_orders_.load(std::memory_order_acquire))
       return false;
     std::this_thread::yield();
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return begun_.load() || abandoned_.load(); });
+  changed_.wait(lock, [this] { return begun_.load() || no_more_orders_.load(); });
   return begun_.load();
 }
 

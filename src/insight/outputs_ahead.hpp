@@ -121,11 +121,11 @@ class OutputsAhead final : public OutputHelp {
   std::condition_variable changed_;  // for the thread
   std::condition_variable written_;  // for the caller
   const Ahead* caller_waits_for_ = nullptr;
-  bool no_more_orders_ = false;
-  // Whether the areas came, or no more orders will (the thread then ends): changed
-  // under the mutex, looked at without it while the thread waits.
+  // Whether the areas came, and whether no more orders will (without the areas, the
+  // thread then ends): changed under the mutex, looked at without it while the thread
+  // waits for the areas.
   std::atomic<bool> begun_{false};
-  std::atomic<bool> abandoned_{false};
+  std::atomic<bool> no_more_orders_{false};
   std::thread thread_;
 };
 

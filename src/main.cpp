@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   };
   if (options.AnyOutput()) {
     collector.emplace();
-    collector->WhenScanNearsEnd([&] { ahead.emplace(run, options); });
+    collector->WhenScanNearsEnd([&] { ahead.emplace(run, options, collector->ResultsSoFar()); });
     collector->WhenScanEnds(begin_outputs);
     channels.RememberOpenedFiles();
   }

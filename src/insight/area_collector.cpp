@@ -1,6 +1,7 @@
 #include "insight/area_collector.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/line_ordering.hpp"
 #include "host/area_list.hpp"
@@ -60,6 +61,10 @@ void AreaCollector::CountBlock(const RecentTally& tally, std::int64_t posts,
 
 void AreaCollector::AreaReported(const AreaRecord& area, const AreaStatistics& statistics,
                                  std::string_view line) {
+  // The room was reserved for every area: the results so far never move, as the
+  // outputs' thread may be working on them.
+  if (areas_.results.size() == areas_.results.capacity())
+    throw std::logic_error("more areas reported than the area list holds");
   // Made in place: a result is some 500 bytes.
   AreaResult& result = areas_.results.emplace_back();
   result.file = AreaBaseName(area);

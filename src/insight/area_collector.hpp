@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,9 @@ class AreaCollector final : public AreaObserver {
   void WhenScanNearsEnd(std::function<void()> step) { scan_nears_end_ = std::move(step); }
   // What is done when the scan ends: the areas are complete then.
   void WhenScanEnds(std::function<void()> step) { scan_ends_ = std::move(step); }
+  // The results collected so far, complete: their room was reserved for every area at
+  // the start, so they stay where they are, and the scan does not touch them again.
+  std::span<AreaResult> ResultsSoFar() { return {areas_.results.data(), areas_.results.size()}; }
   // The areas handed over, leaving none.
   CollectedAreas TakeAreas() { return std::move(areas_); }
   // The scan's read block, kept from the end of the scan; nothing before.

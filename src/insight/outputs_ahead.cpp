@@ -29,7 +29,9 @@ constexpr int kLooksForAreas = 4000;
 
 }  // namespace
 
-OutputsAhead::OutputsAhead(const Run& run, const ExtensionOptions& options) noexcept {
+OutputsAhead::OutputsAhead(const Run& run, const ExtensionOptions& options,
+                           std::span<AreaResult> so_far) noexcept
+    : so_far_(so_far) {
   try {
     order_ = ReportOrderOf(run.command_line);
     summary_ = SummaryHead(run, options.dormant_days, ZonedDateTime());
@@ -94,16 +96,35 @@ bool OutputsAhead::AwaitAreas() {
   return begun_.load();
 }
 
-void OutputsAhead::MakeSummary() {
-  summary_.areas = InReportOrder(std::move(areas_), order_);
-  summary_.totals = ActivityTotals();
-  for (AreaResult& area : summary_.areas) {
-    WorkOutFigures(area, summary_.dormant_days);
-    AddToTotals(summary_.totals, area);
+void OutputsAhead::FigureAreasSoFar() {
+  // On a large host this is about what the scan's last areas take; a look at whether
+  // they are done every few microseconds.
+  constexpr std::size_t kAreasBetweenLooks = 64;
+  try {
+    for (AreaResult& area : so_far_) {
+      if (figured_ % kAreasBetweenLooks == 0 && begun_.load(std::memory_order_acquire))
+        return;
+      WorkOutFigures(area, summary_.dormant_days);
+      AddToTotals(totals_so_far_, area);
+      ++figured_;
+    }
+  } catch (...) {
+    // That area is figured again with the rest, and its failure is the summary's.
   }
 }
 
+void OutputsAhead::MakeSummary() {
+  AreaResults& results = areas_.results;
+  summary_.totals = totals_so_far_;
+  for (std::size_t i = figured_; i < results.size(); ++i) {
+    WorkOutFigures(results[i], summary_.dormant_days);
+    AddToTotals(summary_.totals, results[i]);
+  }
+  summary_.areas = InReportOrder(std::move(areas_), order_);
+}
+
 void OutputsAhead::Work() noexcept {
+  FigureAreasSoFar();
   if (!AwaitAreas())
     return;
   std::exception_ptr summary_failure;

@@ -2,7 +2,8 @@
 // report's closing steps run, and the page and the table written there while the JSON
 // document is made and written: on a large host each takes a millisecond or so, and
 // none needs the others' memory. The thread starts a little before the scan ends, as
-// starting one takes a few tenths of a millisecond. The files are still written only
+// starting one takes a few tenths of a millisecond, and works out the figures of the
+// areas reported so far while the last ones are read. The files are still written only
 // once the run has completed.
 #pragma once
 
@@ -36,11 +37,14 @@ namespace pexor {
 
 class OutputsAhead final : public OutputHelp {
  public:
-  // Takes what it needs of the run now and starts its thread, which waits for the
-  // areas; the run is not read again. Throws nothing, so that the report goes on
-  // whatever happens here: a failure comes out of Summary(), and where no thread can be
-  // had, the work is done there.
-  OutputsAhead(const Run& run, const ExtensionOptions& options) noexcept;
+  // Takes what it needs of the run now and starts its thread, which works out the
+  // figures of the results so far while it waits for the rest; the run is not read
+  // again. Those results must stay where they are, and the scan must not touch them
+  // again, until Begin() hands them over with the rest (or this is gone). Throws nothing,
+  // so that the report goes on whatever happens here: a failure comes out of Summary(),
+  // and where no thread can be had, the work is done there.
+  OutputsAhead(const Run& run, const ExtensionOptions& options,
+               std::span<AreaResult> so_far = {}) noexcept;
   // The scan is over: its areas, complete, and the time the outputs give. The page is
   // made in spare_block where it fits. Once only, before anything below.
   void Begin(CollectedAreas areas, std::optional<ScanBlock> spare_block,
@@ -65,6 +69,9 @@ class OutputsAhead final : public OutputHelp {
   using Replaced = std::array<std::unique_ptr<FileReplacement>, kMostAhead>;
   // The areas' figures, and the areas in the order of the report's lines.
   void MakeSummary();
+  // While the scan's last areas are read: the figures and totals of the results so
+  // far, until they are done or the rest comes.
+  void FigureAreasSoFar();
   // Until Begin(), or the end of the run without it: whether the areas came.
   bool AwaitAreas();
   // What the thread does: the summary, then the texts; once all are made, it writes
@@ -98,6 +105,11 @@ class OutputsAhead final : public OutputHelp {
   };
 
   CollectedAreas areas_;
+  // The results collected before the thread started; the first figured_ of them have
+  // their figures, counted into totals_so_far_.
+  std::span<AreaResult> so_far_;
+  std::size_t figured_ = 0;
+  ActivityTotals totals_so_far_;
   // Before the texts, which may take their memory from it.
   SpareRoom spare_room_;
   ReportOrder order_;

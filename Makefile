@@ -35,6 +35,7 @@ test: deps
 # build/default/pexor_<version>_<arch>.deb
 package: deps
 	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
 	cmake --build --preset default -j $(JOBS) --target package
 
 # build/windows/pexor.exe

@@ -20,4 +20,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Only what the package needs: the test suite installs nothing.
 set(CPACK_SOURCE_IGNORE_FILES /build/ /\\.git/)
+# Packing builds nothing: the package test packs the build tree while other tests run
+# its binaries, and a relink under them fails their runs. "make package" builds first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)

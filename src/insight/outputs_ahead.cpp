@@ -73,11 +73,21 @@ void OutputsAhead::Begin(CollectedAreas areas, std::optional<ScanBlock> spare_bl
 }
 
 OutputsAhead::~OutputsAhead() {
+  bool memory_done = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     no_more_orders_.store(true, std::memory_order_release);
+    memory_done = MemoryDone();
   }
   changed_.notify_one();
+  if (memory_done && thread_.joinable()) {
+    // Let go here while the thread removes the files its writing replaced (each takes
+    // a tenth of a millisecond or so): the texts before the room some of them are in.
+    AreaResults().swap(summary_.areas);
+    for (Ahead& ahead : ahead_)
+      ahead.text.reset();
+    spare_room_ = SpareRoom();
+  }
   if (thread_.joinable())
     thread_.join();
 }
@@ -176,6 +186,14 @@ void OutputsAhead::Work() noexcept {
   }
   lock.unlock();
   replaced = Replaced();
+}
+
+bool OutputsAhead::MemoryDone() const {
+  if (!begun_.load())
+    return true;
+  return std::all_of(ahead_.begin(), ahead_.begin() + ahead_count_, [](const Ahead& ahead) {
+    return ahead.made && (ahead.written || !ahead.path);
+  });
 }
 
 void OutputsAhead::WriteUnclaimed(std::unique_lock<std::mutex>& lock, Replaced& replaced) {

@@ -82,6 +82,9 @@ class OutputsAhead final : public OutputHelp {
   // Writes each text made and asked for that nobody has taken up, but the one the
   // caller waits for (it takes that up itself). Called with the lock held.
   void WriteUnclaimed(std::unique_lock<std::mutex>& lock, Replaced& replaced);
+  // Whether the thread is done with the summary and the texts' memory (or never had
+  // them). Called with the lock held.
+  bool MemoryDone() const;
   // The committed replacement, or nothing when it failed (the failure kept in ahead).
   std::unique_ptr<FileReplacement> WriteOut(Ahead& ahead);
   Ahead* Find(OutputKind kind);

@@ -108,7 +108,7 @@ bool OutputsAhead::AwaitAreas() {
 
 void OutputsAhead::FigureAreasSoFar() {
   // On a large host this is about what the scan's last areas take; a look at whether
-  // they are done every few microseconds.
+  // the scan is over every few tens of microseconds.
   constexpr std::size_t kAreasBetweenLooks = 64;
   try {
     for (AreaResult& area : so_far_) {

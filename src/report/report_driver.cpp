@@ -21,8 +21,8 @@ namespace pexor {
 namespace {
 
 // How many areas before the last the observer hears that the scan nears its end: on a
-// large host each takes a tenth of a millisecond or so, about what it takes to start a
-// thread.
+// large host each takes a tenth of a millisecond or so; together about what it takes to
+// start a thread and work out the figures of the areas before them.
 constexpr std::int64_t kAreasBeforeEndTold = 8;
 
 void ShowTitleOn(Run& run, std::int16_t channel) {
